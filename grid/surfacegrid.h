@@ -1,0 +1,58 @@
+#ifndef PENDROVA_GRID_SURFACEGRID_H
+#define PENDROVA_GRID_SURFACEGRID_H
+
+#include <cstdio>
+
+// A regular grid of nx × ny Z values over the map plane. Node (col, row) lies at
+// (xMin + col·dx, yMin + row·dy) and is element row·nx + col of the value array.
+// The double 1e31 marks a node without data; a computed Z range never takes in a
+// value beyond ±1e20. The grid owns its values; others hold it by pointer only.
+class CSurfaceGrid
+{
+public:
+    CSurfaceGrid();
+    ~CSurfaceGrid();
+    CSurfaceGrid(const CSurfaceGrid &) = delete;
+    CSurfaceGrid &operator=(const CSurfaceGrid &) = delete;
+
+    void Clear();
+
+    // Both refuse negative counts and counts whose product exceeds INT_MAX, and a
+    // failed allocation: they return false and leave the grid cleared.
+    bool Create(int nx, int ny, double xMin, double yMin, double dx, double dy);
+    bool SetData(int nx, int ny, double xMin, double yMin, double dx, double dy,
+                 const double *values, double zLow, double zHigh);
+    void ComputeZRange(double zLow, double zHigh);
+
+    int GetNx() const { return m_nSize[0]; }
+    int GetNy() const { return m_nSize[1]; }
+    double GetDx() const { return m_dStep[0]; }
+    double GetDy() const { return m_dStep[1]; }
+    double GetX(int col) const { return m_dOrigin[0] + m_dStep[0] * static_cast<double>(col); }
+    double GetY(int row) const { return m_dOrigin[1] + m_dStep[1] * static_cast<double>(row); }
+    // The pair zMin, zMax inside the grid; valid while the grid lives.
+    double *GetZRange() { return m_dZRange; }
+    const double *GetZRange() const { return m_dZRange; }
+
+    // No bounds test: 0 <= col < nx and 0 <= row < ny.
+    double GetValue(int col, int row) const { return m_pValues[row * m_nSize[0] + col]; }
+    void SetValue(int col, int row, double z) { m_pValues[row * m_nSize[0] + col] = z; }
+
+    bool IsValidZ(double z) const;
+    double Interpolate(double x, double y) const;
+
+    // Kzw grid file. The path goes to fopen unchanged.
+    bool LoadFile(const char *path);
+    bool Read(FILE *f);
+    bool SaveFile(const char *path);
+    bool Write(FILE *f);
+
+private:
+    int m_nSize[2];       // nx, ny
+    double m_dOrigin[2];  // xMin, yMin
+    double m_dStep[2];    // dx, dy
+    double m_dZRange[2];  // zMin, zMax of the valid values
+    double *m_pValues;    // owns: nx·ny values, row by row
+};
+
+#endif
