@@ -28,7 +28,8 @@ public:
     void SetAreaMin(float area);  // negative becomes 0
     void SetSmoothTimes(unsigned n);
 
-    // Runs the whole pipeline; false when no grid is set.
+    // Runs the whole pipeline; false when no grid is set. A grid with fewer than 2
+    // nodes along an axis has no cell: true, with empty rasters and no outlines.
     bool Extract();
     // Empties the outlines and the dilated raster; the rest of the last run stays.
     void ClearResults();
@@ -36,15 +37,29 @@ public:
     const OutlineSet &GetContours() const { return m_contours; }
     CPolygonTreeInterface *GetPolygonTree() { return &m_polygonTree; }
     cv::Mat &GetDilatedMask() { return m_dilated; }
+    // The rest of the last run: facies raster before dilation, valid-value raster
+    // (8-bit, one channel, (ny - 1) x (nx - 1)), hierarchy, border outline in cells.
+    const cv::Mat &GetMask() const { return m_mask; }
+    const cv::Mat &GetValidMask() const { return m_validMask; }
+    const OutlineHierarchy &GetHierarchy() const { return m_hierarchy; }
+    const Outline &GetBorderPoints() const { return m_borderPoints; }
+    double GetAreaMin() const { return m_dAreaMin; }
 
-    // Map coordinates (display path: double arithmetic, rounded to float).
+    // Map coordinates (display path: double arithmetic, rounded to float), smoothed
+    // smooth times when an outline has at least 5 points. Without a grid out is empty.
     void ContourToWorld(const Outline &in, Outline &out, int smooth);
     void ContoursToWorld(const OutlineSet &in, OutlineSet &out, int smooth);
-    // Rebuilds the polygon tree from the outlines; returns its result count.
+    // Rebuilds the polygon tree from the outlines in map coordinates (float
+    // arithmetic), keeping polygons of at least the minimum area in square map units
+    // (never below 0.0001); returns the result count, 0 without a grid.
     int CreatePolygonTree();
+    // The tree's current result polygons as float outlines, in the tree's order.
     std::shared_ptr<OutlineSet> GetResultContours();
     static void PolylineToContour(CPolyline *polyline, Outline &out);
     static void ContourToPolyline(const Outline &in, CPolyline *polyline);
+    // out = the outlines of at least 3 points whose area in cells reaches minArea
+    // in square map units; all outlines when that is below 0.0001 cells. Without a
+    // grid out is empty.
     void FilterByArea(float minArea, OutlineSet &out);
 
 private:

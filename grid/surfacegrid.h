@@ -37,11 +37,17 @@ public:
     // No bounds test: 0 <= col < nx and 0 <= row < ny.
     double GetValue(int col, int row) const { return m_pValues[row * m_nSize[0] + col]; }
     void SetValue(int col, int row, double z) { m_pValues[row * m_nSize[0] + col] = z; }
+    // The nx·ny values row by row, for loops over whole rows; null for an empty grid.
+    const double *GetValues() const { return m_pValues; }
 
     bool IsValidZ(double z) const;
     double Interpolate(double x, double y) const;
 
-    // Kzw grid file. The path goes to fopen unchanged.
+    // Kzw grid file. The path goes to fopen unchanged. Read takes one record from
+    // the stream's position (the stream must be able to seek): false, and the grid
+    // empty, when the record ends early or its counts are refused; bytes after the
+    // last value are left alone. Write and SaveFile: false when a write or the
+    // close fails.
     bool LoadFile(const char *path);
     bool Read(FILE *f);
     bool SaveFile(const char *path);

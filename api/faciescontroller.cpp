@@ -1,0 +1,283 @@
+#include "api/faciescontroller.h"
+
+#include "api/contourtext.h"
+#include "facies/faciesextractor.h"
+#include "facies/faciesraster.h"
+#include "view/viewwidget.h"
+
+#include <QByteArray>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTimer>
+#ifdef _WIN32
+#include <QTextCodec>
+#endif
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Qt's override cursor for the length of one operation: set once, restored exactly
+// once on every way out.
+class COverrideCursor
+{
+public:
+    explicit COverrideCursor(Qt::CursorShape shape)
+    {
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+    }
+    ~COverrideCursor() { QGuiApplication::restoreOverrideCursor(); }
+    COverrideCursor(const COverrideCursor &) = delete;
+    COverrideCursor &operator=(const COverrideCursor &) = delete;
+};
+
+}  // namespace
+
+// Narrowing as IEEE does it: a double beyond the float range becomes an infinity
+// (a plain conversion of such a value is undefined), NaN stays NaN.
+static float NarrowToFloat(double d)
+{
+    // Halfway between FLT_MAX and the next power of two: from here on the nearest
+    // float is the infinity.
+    const double kOverflow = 0x1.ffffffp+127;
+    if (d >= kOverflow)
+        return std::numeric_limits<float>::infinity();
+    if (d <= -kOverflow)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+// The bytes that the C run-time's fopen expects for a file name: GBK on Windows,
+// the platform's own file-name encoding elsewhere. Empty when there is no encoder.
+static QByteArray FileNameBytes(const QString &path)
+{
+#ifdef _WIN32
+    QTextCodec *codec = QTextCodec::codecForName("GBK");
+    return codec ? codec->fromUnicode(path) : QByteArray();
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
+CFaciesController::CFaciesController(ViewWidget *view)
+    : m_dZMin(2000.0),
+      m_dZMax(10000.0),
+      m_nDilate(0),
+      m_dAreaMin(0.0),
+      m_nSmoothTimes(5),
+      m_pView(view),
+      m_pGrid(nullptr),
+      m_pExtractor(new CFaciesExtractor)
+{
+}
+
+CFaciesController::~CFaciesController()
+{
+    delete m_pGrid;
+    delete m_pExtractor;
+}
+
+bool CFaciesController::LoadGridFile(QString path)
+{
+    if (!m_pView)
+        return false;
+    m_pView->resetViewRect();
+    delete m_pGrid;
+    m_pGrid = new CSurfaceGrid;
+    const QByteArray name = FileNameBytes(path);
+    COverrideCursor cursor(Qt::BusyCursor);
+    return FinishLoad(!name.isEmpty() && m_pGrid->LoadFile(name.constData()));
+}
+
+bool CFaciesController::LoadGrid(int nx, int ny, double xMin, double yMin, double dx,
+                                 double dy, const double *values, double zLow,
+                                 double zHigh)
+{
+    if (!m_pView)
+        return false;
+    m_pView->resetViewRect();
+    delete m_pGrid;
+    m_pGrid = new CSurfaceGrid;
+    COverrideCursor cursor(Qt::BusyCursor);
+    const bool missingValues = !values && nx > 0 && ny > 0;
+    return FinishLoad(!missingValues &&
+                      m_pGrid->SetData(nx, ny, xMin, yMin, dx, dy, values, zLow, zHigh));
+}
+
+// The end that both loads share, under their busy cursor.
+bool CFaciesController::FinishLoad(bool loaded)
+{
+    if (!loaded) {
+        // Nothing may keep pointing at the released grid; the screen keeps its
+        // picture until the next draw.
+        delete m_pGrid;
+        m_pGrid = nullptr;
+        m_pExtractor->SetParameters(nullptr, 0.0f, 0.0f, 1);
+        m_pView->setGrid(nullptr, false);
+        return false;
+    }
+    m_pExtractor->ClearResults();
+    m_pExtractor->SetParameters(m_pGrid, 0.0f, 0.0f, 1);
+    m_pView->resetZRange();
+    ResetParameters();
+    // First the frame of the new grid (axes, colour scale, fit) with every cell
+    // blank, then its values once the host's message loop has run.
+    m_pView->m_blankData = true;
+    m_pView->setViewMode(ViewWidget::ModeColorful);
+    m_pView->setGrid(m_pGrid, true);
+    m_pView->m_blankData = false;
+    // The view is the timer's context: the redraw never outlives it, and it draws
+    // whatever grid is loaded when it fires.
+    QTimer::singleShot(5, m_pView.data(), [this] {
+        if (m_pGrid && m_pView)
+            m_pView->setGrid(m_pGrid, true);
+    });
+    return true;
+}
+
+void CFaciesController::ResetParameters()
+{
+    if (!m_pGrid)
+        return;
+    const double *range = m_pGrid->GetZRange();
+    const float zMin = NarrowToFloat(range[0]);
+    const float zMax = NarrowToFloat(range[1]);
+    m_dZMin = (zMin + zMax) / 2.0f;
+    m_dZMax = zMax;
+    m_nDilate = 2;
+}
+
+void CFaciesController::CreateLines()
+{
+    if (!m_pGrid || !m_pView)
+        return;
+    COverrideCursor cursor(Qt::WaitCursor);
+    m_pView->saveViewRect();  // the user's zoom survives the redraw
+    RunExtractor();
+    ShowContours();
+}
+
+void CFaciesController::RunExtractor()
+{
+    m_pExtractor->SetParameters(m_pGrid, NarrowToFloat(m_dZMin), NarrowToFloat(m_dZMax),
+                                m_nDilate);
+    m_pExtractor->SetAreaMin(NarrowToFloat(m_dAreaMin));
+    m_pExtractor->SetSmoothTimes(m_nSmoothTimes);
+    m_pExtractor->Extract();  // fails only without a grid, ruled out by the caller
+}
+
+// The view gets the engine's outlines in map coordinates, filtered here by their
+// area in square map units; the host gets the polygon tree's, filtered by the tree.
+void CFaciesController::ShowContours()
+{
+    m_pView->setViewMode(ViewWidget::ModeContours);
+    m_pView->setGrid(m_pGrid, false);
+
+    float areaMin = NarrowToFloat(m_dAreaMin);
+    if (areaMin < 0.0001)
+        areaMin = 0.0001f;
+
+    OutlineSet world;
+    m_pExtractor->ContoursToWorld(m_pExtractor->GetContours(), world, 0);
+    world.erase(std::remove_if(world.begin(), world.end(),
+                               [](const Outline &outline) { return outline.size() < 3; }),
+                world.end());
+    OutlineSet kept;
+    kept.reserve(world.size());
+    for (const Outline &outline : world) {
+        if (cv::contourArea(outline, false) >= areaMin)
+            kept.push_back(outline);
+    }
+    m_pView->setContours(kept);
+    m_pView->updateDraw();
+}
+
+void CFaciesController::ViewBlackWhite()
+{
+    if (!m_pView)
+        return;
+    m_pView->saveViewRect();
+    cv::Mat raster;
+    if (m_pGrid)
+        MakeRangeMask(m_pGrid, NarrowToFloat(m_dZMin), NarrowToFloat(m_dZMax), raster);
+    COverrideCursor cursor(Qt::BusyCursor);
+    if (m_pGrid && MatToGrid(raster, NarrowToFloat(m_pGrid->GetX(0)),
+                             NarrowToFloat(m_pGrid->GetY(0)), NarrowToFloat(m_pGrid->GetDx()),
+                             NarrowToFloat(m_pGrid->GetDy()), &m_maskGrid)) {
+        m_pView->setViewMode(ViewWidget::ModeBlackWhite);
+        m_pView->setGrid(&m_maskGrid, true);
+    }
+}
+
+void CFaciesController::ViewColorful()
+{
+    if (!m_pView)
+        return;
+    m_pView->saveViewRect();
+    if (!m_pGrid)
+        return;
+    m_pView->setViewMode(ViewWidget::ModeColorful);
+    m_pView->setGrid(m_pGrid, true);
+}
+
+char *CFaciesController::GetContourData()
+{
+    if (!m_pGrid)
+        return nullptr;
+    m_pExtractor->CreatePolygonTree();
+    const std::shared_ptr<OutlineSet> outlines = m_pExtractor->GetResultContours();
+    if (!outlines || outlines->empty())
+        return nullptr;
+    return ContoursToText(*outlines);
+}
+
+CPolygonTreeInterface *CFaciesController::GetContourDataPtr()
+{
+    if (!m_pGrid)
+        return nullptr;
+    m_pExtractor->CreatePolygonTree();
+    CPolygonTreeInterface *tree = m_pExtractor->GetPolygonTree();
+    return tree->GetResultPolygons().empty() ? nullptr : tree;
+}
+
+bool CFaciesController::GetDilateMax(int *max)
+{
+    if (!m_pGrid)
+        return false;
+    if (max)
+        *max = std::min(m_pGrid->GetNx(), m_pGrid->GetNy()) / 4;
+    return true;
+}
+
+bool CFaciesController::GetSurfaceParameter(int *nx, int *ny, double *dx, double *dy,
+                                            double *zMin, double *zMax)
+{
+    if (!m_pGrid)
+        return false;
+    if (nx)
+        *nx = m_pGrid->GetNx();
+    if (ny)
+        *ny = m_pGrid->GetNy();
+    if (dx)
+        *dx = m_pGrid->GetDx();
+    if (dy)
+        *dy = m_pGrid->GetDy();
+    return GetSurfaceZRange(zMin, zMax);
+}
+
+bool CFaciesController::GetSurfaceZRange(double *zMin, double *zMax)
+{
+    if (!m_pGrid)
+        return false;
+    const double *range = m_pGrid->GetZRange();
+    if (zMin)
+        *zMin = range[0];
+    if (zMax)
+        *zMax = range[1];
+    return true;
+}

@@ -1,0 +1,378 @@
+// The engine's speed on the speed-test grids (made by pendrova_makebenchgrid), each
+// stage on its own, against the floor: the least work that reading the file and the
+// OpenCV part of the pipeline cannot avoid, measured in the same program on the same
+// data so that the ratios hold on a noisy machine. Ends with a summary table.
+//
+// The grids are read from PENDROVA_BENCH_GRIDS (a folder holding grid1000.kzw,
+// grid2000.kzw, grid4000.kzw), by default the folder the build made them in.
+
+#include "bench/allocationcounter.h"
+#include "bench/medianreporter.h"
+#include "bench/pipelinetable.h"
+
+#include "api/contourtext.h"
+#include "facies/contoursmooth.h"
+#include "facies/faciesextractor.h"
+#include "facies/faciesraster.h"
+#include "grid/surfacegrid.h"
+
+#include <benchmark/benchmark.h>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kHeaderSize = 99;
+
+std::string GridPath(int n)
+{
+    const char *dir = std::getenv("PENDROVA_BENCH_GRIDS");
+    return std::string(dir ? dir : PENDROVA_BENCH_GRID_DIR) + "/grid" + std::to_string(n) +
+           ".kzw";
+}
+
+// Each grid is loaded once and kept for the stages that start from a loaded grid.
+const CSurfaceGrid &Grid(int n)
+{
+    static std::map<int, std::unique_ptr<CSurfaceGrid>> grids;
+    std::unique_ptr<CSurfaceGrid> &g = grids[n];
+    if (!g) {
+        g = std::make_unique<CSurfaceGrid>();
+        if (!g->LoadFile(GridPath(n).c_str())) {
+            std::fprintf(stderr, "cannot read %s\n", GridPath(n).c_str());
+            std::exit(1);
+        }
+    }
+    return *g;
+}
+
+struct CWindow
+{
+    float fZMin, fZMax;
+};
+
+// "load": what a load sets, middle to top of the Z range. "band": the 45th to 55th
+// percentile of the valid values, which gives many ragged outlines.
+CWindow Window(int n, const std::string &name)
+{
+    const CSurfaceGrid &g = Grid(n);
+    const float zMin = static_cast<float>(g.GetZRange()[0]);
+    const float zMax = static_cast<float>(g.GetZRange()[1]);
+    if (name == "load")
+        return {(zMin + zMax) / 2.0f, zMax};
+    std::vector<double> v;
+    const std::size_t cells = static_cast<std::size_t>(g.GetNx()) * g.GetNy();
+    for (std::size_t i = 0; i < cells; ++i)
+        if (g.GetValues()[i] <= 1e20)
+            v.push_back(g.GetValues()[i]);
+    std::nth_element(v.begin(), v.begin() + v.size() * 45 / 100, v.end());
+    const double lo = v[v.size() * 45 / 100];
+    std::nth_element(v.begin(), v.begin() + v.size() * 55 / 100, v.end());
+    return {static_cast<float>(lo), static_cast<float>(v[v.size() * 55 / 100])};
+}
+
+const unsigned kDilate = 2;
+const unsigned kSmooth = 5;
+
+void Prepare(CFaciesExtractor &e, int n, const CWindow &w)
+{
+    e.SetParameters(const_cast<CSurfaceGrid *>(&Grid(n)), w.fZMin, w.fZMax, kDilate);
+    e.SetAreaMin(0.0f);
+    e.SetSmoothTimes(kSmooth);
+}
+
+// The outlines for the view: map coordinates, fewer than 3 points or too small dropped.
+OutlineSet ViewOutlines(CFaciesExtractor &e)
+{
+    OutlineSet world;
+    e.ContoursToWorld(e.GetContours(), world, 0);
+    OutlineSet kept;
+    kept.reserve(world.size());
+    for (const Outline &o : world)
+        if (o.size() >= 3 && cv::contourArea(o, false) >= 0.0001f)
+            kept.push_back(o);
+    return kept;
+}
+
+// ---- file --------------------------------------------------------------------
+
+void BM_LoadFile(benchmark::State &state, int n)
+{
+    const std::string path = GridPath(n);
+    for (auto _ : state) {
+        auto g = std::make_unique<CSurfaceGrid>();
+        if (!g->LoadFile(path.c_str()))
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Floor (a): the value block in one fread into a buffer whose pages are touched.
+void BM_FloorRead(benchmark::State &state, int n)
+{
+    const std::string path = GridPath(n);
+    std::vector<double> buffer(static_cast<std::size_t>(n) * n, 1.0);
+    for (auto _ : state) {
+        FILE *f = std::fopen(path.c_str(), "rb");
+        if (!f || std::fseek(f, kHeaderSize, SEEK_SET) != 0 ||
+            std::fread(buffer.data(), sizeof(double), buffer.size(), f) != buffer.size())
+            state.SkipWithError("read failed");
+        if (f)
+            std::fclose(f);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+
+// ---- floor (b) ------------------------------------------------------------------
+
+void BM_FloorOpenCv(benchmark::State &state, int n, CWindow w)
+{
+    const CSurfaceGrid &g = Grid(n);
+    // The first node of every cell, without a copy.
+    const cv::Mat z(g.GetNy() - 1, g.GetNx() - 1, CV_64F, const_cast<double *>(g.GetValues()),
+                    sizeof(double) * static_cast<std::size_t>(g.GetNx()));
+    const float vLo = static_cast<float>(g.GetZRange()[0]);
+    const float vHi = static_cast<float>(g.GetZRange()[1]);
+    const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
+    for (auto _ : state) {
+        cv::Mat f, valid, mask, dilated, clipped;
+        z.convertTo(f, CV_32F);
+        cv::inRange(f, vLo, vHi, valid);
+        cv::inRange(f, w.fZMin, w.fZMax, mask);
+        cv::dilate(mask, dilated, kernel, cv::Point(-1, -1), kDilate);
+        cv::bitwise_and(dilated, valid, clipped);
+        std::vector<std::vector<cv::Point>> outer, tree;
+        std::vector<cv::Vec4i> hierarchy;
+        cv::findContours(clipped, outer, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+        cv::findContours(valid, tree, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_NONE);
+        benchmark::DoNotOptimize(outer.data());
+    }
+}
+
+// ---- the engine -----------------------------------------------------------------
+
+void BM_Extract(benchmark::State &state, int n, CWindow w)
+{
+    CFaciesExtractor e;
+    Prepare(e, n, w);
+    for (auto _ : state)
+        e.Extract();
+    state.counters["outlines"] = static_cast<double>(e.GetContours().size());
+}
+
+// The steps of Extract, from the engine's public functions.
+void BM_ExtractMasks(benchmark::State &state, int n, CWindow w)
+{
+    const CSurfaceGrid &g = Grid(n);
+    for (auto _ : state) {
+        cv::Mat valid, mask;
+        MakeRangeMask(&g, static_cast<float>(g.GetZRange()[0]),
+                      static_cast<float>(g.GetZRange()[1]), valid);
+        MakeRangeMask(&g, w.fZMin, w.fZMax, mask);
+        benchmark::DoNotOptimize(mask.data);
+    }
+}
+
+void BM_ExtractBorder(benchmark::State &state, int n, CWindow w)
+{
+    CFaciesExtractor e;
+    Prepare(e, n, w);
+    e.Extract();
+    for (auto _ : state) {
+        std::vector<std::vector<cv::Point>> found;
+        std::vector<cv::Vec4i> hierarchy;
+        cv::findContours(e.GetValidMask(), found, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_NONE);
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+
+void BM_ExtractDilate(benchmark::State &state, int n, CWindow w)
+{
+    CFaciesExtractor e;
+    Prepare(e, n, w);
+    e.Extract();
+    const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
+    for (auto _ : state) {
+        cv::Mat dilated;
+        cv::dilate(e.GetMask(), dilated, kernel, cv::Point(-1, -1), kDilate);
+        cv::bitwise_and(dilated, e.GetValidMask(), dilated);
+        benchmark::DoNotOptimize(dilated.data);
+    }
+}
+
+void BM_ExtractTrace(benchmark::State &state, int n, CWindow w)
+{
+    CFaciesExtractor e;
+    Prepare(e, n, w);
+    e.Extract();
+    for (auto _ : state) {
+        std::vector<std::vector<cv::Point>> found;
+        cv::findContours(e.GetDilatedMask(), found, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+        std::vector<cv::Point> simplified;
+        for (const auto &c : found)
+            cv::approxPolyDP(c, simplified, 0.3, true);
+        benchmark::DoNotOptimize(simplified.data());
+    }
+}
+
+void BM_ExtractSmooth(benchmark::State &state, int n, CWindow w)
+{
+    CFaciesExtractor e;
+    Prepare(e, n, w);
+    e.SetSmoothTimes(0);
+    e.Extract();  // the traced outlines, unsmoothed
+    for (auto _ : state) {
+        state.PauseTiming();
+        OutlineSet contours = e.GetContours();
+        state.ResumeTiming();
+        SmoothContours(contours, e.GetBorderPoints(), e.GetHierarchy(), kSmooth);
+        benchmark::DoNotOptimize(contours.data());
+    }
+}
+
+// The engine side of CreateLines and GetContourData, in one.
+void BM_Lines(benchmark::State &state, int n, CWindow w)
+{
+    CFaciesExtractor e;
+    Prepare(e, n, w);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        e.Extract();
+        const OutlineSet view = ViewOutlines(e);
+        e.CreatePolygonTree();
+        const std::shared_ptr<OutlineSet> results = e.GetResultContours();
+        char *text = ContoursToText(*results);
+        bytes = std::strlen(text);
+        delete[] text;
+        benchmark::DoNotOptimize(view.data());
+    }
+    state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_LinesWorld(benchmark::State &state, int n, CWindow w)
+{
+    CFaciesExtractor e;
+    Prepare(e, n, w);
+    e.Extract();
+    for (auto _ : state) {
+        const OutlineSet view = ViewOutlines(e);
+        benchmark::DoNotOptimize(view.data());
+    }
+}
+
+void BM_LinesTree(benchmark::State &state, int n, CWindow w)
+{
+    CFaciesExtractor e;
+    Prepare(e, n, w);
+    e.Extract();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e.CreatePolygonTree());
+}
+
+void BM_LinesResults(benchmark::State &state, int n, CWindow w)
+{
+    CFaciesExtractor e;
+    Prepare(e, n, w);
+    e.Extract();
+    e.CreatePolygonTree();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e.GetResultContours());
+}
+
+void BM_LinesText(benchmark::State &state, int n, CWindow w)
+{
+    CFaciesExtractor e;
+    Prepare(e, n, w);
+    e.Extract();
+    e.CreatePolygonTree();
+    const std::shared_ptr<OutlineSet> results = e.GetResultContours();
+    for (auto _ : state) {
+        char *text = ContoursToText(*results);
+        benchmark::DoNotOptimize(text);
+        delete[] text;
+    }
+}
+
+// Bytes held beyond the grid while a fresh extractor runs, less what its outlines hold
+// afterwards, per cell.
+void BM_ExtractMemory(benchmark::State &state, int n, CWindow w)
+{
+    if (!AllocationCountingWorks()) {
+        state.SkipWithError("allocations are not counted in this build");
+        return;
+    }
+    Grid(n);
+    double perCell = 0.0, outlineBytes = 0.0;
+    for (auto _ : state) {
+        const std::size_t before = AllocatedBytes();
+        ResetAllocationPeak();
+        auto e = std::make_unique<CFaciesExtractor>();
+        Prepare(*e, n, w);
+        e->Extract();
+        const std::size_t peak = AllocationPeak() - before;
+        const std::size_t held = AllocatedBytes() - before;
+        const std::size_t rasters = 3 * e->GetMask().total();
+        outlineBytes = static_cast<double>(held > rasters ? held - rasters : 0);
+        perCell = (static_cast<double>(peak) - outlineBytes) / static_cast<double>(e->GetMask().total());
+    }
+    state.counters["peak_B_per_cell"] = perCell;
+    state.counters["outline_MB"] = outlineBytes / 1e6;
+}
+
+void RegisterAll()
+{
+    const auto reg = [](const std::string &name, auto fn) {
+        benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    for (int n : PipelineSizes()) {
+        const std::string s = std::to_string(n);
+        reg("LoadFile/" + s, [n](benchmark::State &st) { BM_LoadFile(st, n); });
+        reg("FloorRead/" + s, [n](benchmark::State &st) { BM_FloorRead(st, n); });
+        for (const std::string &wn : PipelineWindows()) {
+            const std::string k = s + "/" + wn;
+            const auto on = [n, wn](void (*fn)(benchmark::State &, int, CWindow)) {
+                return [n, wn, fn](benchmark::State &st) { fn(st, n, Window(n, wn)); };
+            };
+            reg("FloorOpenCv/" + k, on(BM_FloorOpenCv));
+            reg("Extract/" + k, on(BM_Extract));
+            reg("Extract.masks/" + k, on(BM_ExtractMasks));
+            reg("Extract.border/" + k, on(BM_ExtractBorder));
+            reg("Extract.dilate/" + k, on(BM_ExtractDilate));
+            reg("Extract.trace/" + k, on(BM_ExtractTrace));
+            reg("Extract.smooth/" + k, on(BM_ExtractSmooth));
+            reg("Lines/" + k, on(BM_Lines));
+            reg("Lines.world/" + k, on(BM_LinesWorld));
+            reg("Lines.tree/" + k, on(BM_LinesTree));
+            reg("Lines.results/" + k, on(BM_LinesResults));
+            reg("Lines.text/" + k, on(BM_LinesText));
+            benchmark::RegisterBenchmark(("Memory/" + k).c_str(), on(BM_ExtractMemory))
+                ->Iterations(1)
+                ->Repetitions(1);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RegisterAll();
+    CMedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintPipelineTable(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

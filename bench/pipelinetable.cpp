@@ -1,0 +1,127 @@
+#include "bench/pipelinetable.h"
+
+#include <cstdio>
+
+std::vector<int> PipelineSizes()
+{
+    return {1000, 2000, 4000};
+}
+
+std::vector<std::string> PipelineWindows()
+{
+    return {"load", "band"};
+}
+
+namespace {
+
+struct CRow
+{
+    const char *label;
+    std::string name;  // benchmark name without the size and window
+    bool bWindowed;
+};
+
+std::string Key(const CRow &row, int n, const std::string &window)
+{
+    return row.name + "/" + std::to_string(n) + (row.bWindowed ? "/" + window : "");
+}
+
+void PrintCell(double v, const char *format)
+{
+    if (v < 0)
+        std::printf(" | -");
+    else
+        std::printf(format, v);
+}
+
+double Ratio(double a, double b)
+{
+    return a < 0 || b <= 0 ? -1.0 : a / b;
+}
+
+// Time per node at the largest size over that at the smallest.
+double Growth(const CMedianReporter &r, const std::string &name, const std::string &suffix)
+{
+    const std::vector<int> sizes = PipelineSizes();
+    const double small = r.Milliseconds(name + "/" + std::to_string(sizes.front()) + suffix);
+    const double large = r.Milliseconds(name + "/" + std::to_string(sizes.back()) + suffix);
+    const double nodesRatio = static_cast<double>(sizes.back()) * sizes.back() /
+                              (static_cast<double>(sizes.front()) * sizes.front());
+    return Ratio(large, small * nodesRatio);
+}
+
+void PrintTarget(const char *label, double v, double target)
+{
+    std::printf("| %s", label);
+    PrintCell(v, " | %.2f");
+    std::printf(" | <= %.2f | %s |\n", target, v < 0 ? "-" : v <= target ? "met" : "missed");
+}
+
+} // namespace
+
+void PrintPipelineTable(const CMedianReporter &r)
+{
+    const std::vector<int> sizes = PipelineSizes();
+    const std::vector<CRow> rows = {
+        {"`LoadFile`", "LoadFile", false},
+        {"floor (a): one `fread` into touched pages", "FloorRead", false},
+        {"`Extract`", "Extract", true},
+        {"- both range masks", "Extract.masks", true},
+        {"- border tracing (tree)", "Extract.border", true},
+        {"- dilation and clip", "Extract.dilate", true},
+        {"- tracing and simplifying", "Extract.trace", true},
+        {"- smoothing", "Extract.smooth", true},
+        {"`CreateLines` + `GetContourData`, engine side", "Lines", true},
+        {"- view outlines (map coordinates, area filter)", "Lines.world", true},
+        {"- `CreatePolygonTree`", "Lines.tree", true},
+        {"- `GetResultContours`", "Lines.results", true},
+        {"- `ContoursToText`", "Lines.text", true},
+        {"floor (b): OpenCV masks, dilate, and, 2 x findContours", "FloorOpenCv", true},
+    };
+
+    for (const std::string &w : PipelineWindows()) {
+        std::printf("\nWindow \"%s\", median milliseconds:\n\n| stage", w.c_str());
+        for (int n : sizes)
+            std::printf(" | %d²", n);
+        std::printf(" |\n|---");
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            std::printf("|---:");
+        std::printf("|\n");
+        for (const CRow &row : rows) {
+            std::printf("| %s", row.label);
+            for (int n : sizes)
+                PrintCell(r.Milliseconds(Key(row, n, w)), " | %.2f");
+            std::printf(" |\n");
+        }
+        std::printf("| outlines traced");
+        for (int n : sizes)
+            PrintCell(r.Counter("Extract/" + std::to_string(n) + "/" + w, "outlines"), " | %.0f");
+        std::printf(" |\n| peak bytes per cell while extracting, beyond grid and outlines");
+        for (int n : sizes)
+            PrintCell(r.Counter("Memory/" + std::to_string(n) + "/" + w, "peak_B_per_cell"),
+                      " | %.2f");
+        std::printf(" |\n| outlines held after extracting, MB");
+        for (int n : sizes)
+            PrintCell(r.Counter("Memory/" + std::to_string(n) + "/" + w, "outline_MB"), " | %.2f");
+        std::printf(" |\n");
+    }
+
+    const std::string big = std::to_string(sizes.back());
+    std::printf("\nTargets at %s²:\n\n| measure | value | target | |\n|---|---:|---:|---|\n",
+                big.c_str());
+    PrintTarget("`LoadFile` / floor (a)",
+                Ratio(r.Milliseconds("LoadFile/" + big), r.Milliseconds("FloorRead/" + big)), 1.5);
+    for (const std::string &w : PipelineWindows()) {
+        const std::string k = big + "/" + w;
+        const double floorB = r.Milliseconds("FloorOpenCv/" + k);
+        std::printf("| **window \"%s\"** | | | |\n", w.c_str());
+        PrintTarget("`Extract` / floor (b)", Ratio(r.Milliseconds("Extract/" + k), floorB), 1.3);
+        PrintTarget("engine side of `CreateLines` + `GetContourData` / floor (b)",
+                    Ratio(r.Milliseconds("Lines/" + k), floorB), 1.5);
+        PrintTarget("`Extract` time per node, 4000² / 1000²", Growth(r, "Extract", "/" + w), 1.3);
+        PrintTarget("engine side time per node, 4000² / 1000²", Growth(r, "Lines", "/" + w), 1.3);
+        PrintTarget("peak bytes per cell beyond grid and outlines",
+                    r.Counter("Memory/" + k, "peak_B_per_cell"), 4.0);
+    }
+    PrintTarget("`LoadFile` time per node, 4000² / 1000²", Growth(r, "LoadFile", ""), 1.3);
+}

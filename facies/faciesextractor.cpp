@@ -1,0 +1,163 @@
+#include "facies/faciesextractor.h"
+
+#include "facies/contoursmooth.h"
+#include "facies/faciesraster.h"
+#include "grid/surfacegrid.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+CFaciesExtractor::CFaciesExtractor()
+    : m_pGrid(nullptr),
+      m_nDilate(3),
+      m_fZMin(0.0f),
+      m_fZMax(0.0f),
+      m_dAreaMin(0.0),
+      m_nSmoothTimes(0)
+{
+}
+
+CFaciesExtractor::~CFaciesExtractor() = default;
+
+void CFaciesExtractor::SetParameters(CSurfaceGrid *grid, float zMin, float zMax,
+                                     unsigned dilate)
+{
+    m_pGrid = grid;
+    SetDilate(dilate);
+    SetZRange(zMin, zMax);
+}
+
+void CFaciesExtractor::SetZRange(float zMin, float zMax)
+{
+    m_fZMin = zMin;
+    m_fZMax = zMax;
+}
+
+void CFaciesExtractor::SetDilate(unsigned n)
+{
+    m_nDilate = n;
+}
+
+void CFaciesExtractor::SetAreaMin(float area)
+{
+    m_dAreaMin = area < 0.0f ? 0.0 : static_cast<double>(area);
+}
+
+void CFaciesExtractor::SetSmoothTimes(unsigned n)
+{
+    m_nSmoothTimes = n;
+}
+
+bool CFaciesExtractor::Extract()
+{
+    if (!m_pGrid)
+        return false;
+    if (m_pGrid->GetNx() < 2 || m_pGrid->GetNy() < 2) {
+        // No cell at all: the run ends with nothing rather than empty images in
+        // OpenCV's tracing.
+        m_mask.release();
+        m_dilated.release();
+        m_validMask.release();
+        m_borderPoints.clear();
+        m_contours.clear();
+        m_hierarchy.clear();
+        m_polygonTree.Clear();
+        return true;
+    }
+    BuildMask();
+    TraceContours();
+    SmoothAll();
+    return true;
+}
+
+void CFaciesExtractor::ClearResults()
+{
+    m_contours.clear();
+    m_dilated.release();
+}
+
+// The nearest float, also for the (1e300, -1e300) range of a grid without valid
+// values, where a plain conversion would leave the float range.
+static float nearestFloat(double v)
+{
+    const double overflow = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+    if (v > static_cast<double>(FLT_MAX))
+        return v < overflow ? FLT_MAX : HUGE_VALF;
+    if (v < -static_cast<double>(FLT_MAX))
+        return v > -overflow ? -FLT_MAX : -HUGE_VALF;
+    return static_cast<float>(v);
+}
+
+void CFaciesExtractor::FindGridBorder()
+{
+    m_borderPoints.clear();
+    const double *range = m_pGrid->GetZRange();
+    MakeRangeMask(m_pGrid, nearestFloat(range[0]), nearestFloat(range[1]), m_validMask);
+
+    std::vector<std::vector<cv::Point>> found;
+    std::vector<cv::Vec4i> hierarchy;
+    cv::findContours(m_validMask, found, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_NONE,
+                     cv::Point(0, 0));
+    // Only the first region's boundary counts; holes and further regions are dropped.
+    if (!found.empty())
+        m_borderPoints.assign(found[0].begin(), found[0].end());
+}
+
+void CFaciesExtractor::BuildMask()
+{
+    // 1. The data area and its border outline.
+    FindGridBorder();
+
+    // 2. The facies raster; m_mask shares its pixels.
+    cv::Mat srcMat;
+    MakeRangeMask(m_pGrid, m_fZMin, m_fZMax, srcMat);
+    m_mask = srcMat;
+
+    // 3. + 4. Dilation with the 3 x 3 cross. Each pass spreads the marks by one cell
+    // along rows and columns, so after rows + cols passes nothing changes any more:
+    // running at most that many gives the result of any larger count.
+    const cv::Mat kernel =
+        cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3), cv::Point(-1, -1));
+    const unsigned long long settled =
+        static_cast<unsigned long long>(srcMat.rows) + static_cast<unsigned long long>(srcMat.cols);
+    const int iterations = static_cast<int>(
+        std::min({static_cast<unsigned long long>(m_nDilate), settled,
+                  static_cast<unsigned long long>(INT_MAX)}));
+    cv::Mat matdilate;
+    cv::dilate(srcMat, matdilate, kernel, cv::Point(-1, -1), iterations, cv::BORDER_CONSTANT,
+               cv::morphologyDefaultBorderValue());
+    m_dilated = matdilate;
+
+    // 5. Clip to the data area: the dilation may have spread into blank cells.
+    m_dilated.setTo(0, m_validMask == 0);
+}
+
+void CFaciesExtractor::TraceContours()
+{
+    m_contours.clear();
+    m_polygonTree.Clear();
+
+    std::vector<std::vector<cv::Point>> found;
+    std::vector<cv::Vec4i> hierarchy;
+    cv::findContours(m_dilated, found, hierarchy, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE,
+                     cv::Point(0, 0));
+
+    // approxPolyDP keeps a subset of the traced points, so coordinates stay whole.
+    m_contours.resize(found.size());
+    std::vector<cv::Point> simplified;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        cv::approxPolyDP(found[i], simplified, 0.3, true);
+        m_contours[i].assign(simplified.begin(), simplified.end());
+    }
+    m_hierarchy = hierarchy;
+}
+
+void CFaciesExtractor::SmoothAll()
+{
+    // A count beyond INT_MAX reads as negative, which means no smoothing.
+    SmoothContours(m_contours, m_borderPoints, m_hierarchy, static_cast<int>(m_nSmoothTimes));
+}

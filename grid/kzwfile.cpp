@@ -1,0 +1,231 @@
+// The Kzw grid file: a 99-byte tagged header (counts, origin, steps, Z range and
+// a value-type byte), then ny rows of nx values from yMin upward. Everything is
+// little-endian, whatever the host, so it is packed and unpacked byte by byte.
+#include "grid/surfacegrid.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+namespace {
+const int kHeaderSize = 99;
+const unsigned char kTypeInt16 = 2;
+const unsigned char kTypeFloat32 = 4;
+const unsigned char kTypeFloat64 = 8;
+
+uint64_t LoadLE(const unsigned char *p, int bytes)
+{
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+void StoreLE(unsigned char *p, uint64_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i, v >>= 8)
+        p[i] = static_cast<unsigned char>(v & 0xFF);
+}
+
+int32_t LoadInt32(const unsigned char *p)
+{
+    const uint32_t u = static_cast<uint32_t>(LoadLE(p, 4));
+    int32_t v;
+    std::memcpy(&v, &u, 4);
+    return v;
+}
+
+double LoadDouble(const unsigned char *p)
+{
+    const uint64_t u = LoadLE(p, 8);
+    double v;
+    std::memcpy(&v, &u, 8);
+    return v;
+}
+
+double LoadFloat(const unsigned char *p)
+{
+    const uint32_t u = static_cast<uint32_t>(LoadLE(p, 4));
+    float v;
+    std::memcpy(&v, &u, 4);
+    return v;
+}
+
+double LoadInt16(const unsigned char *p)
+{
+    const uint16_t u = static_cast<uint16_t>(LoadLE(p, 2));
+    int16_t v;
+    std::memcpy(&v, &u, 2);
+    return v;
+}
+
+unsigned char *PutTag(unsigned char *p, const char *tag)
+{
+    const size_t n = std::strlen(tag);
+    std::memcpy(p, tag, n);
+    return p + n;
+}
+
+unsigned char *PutInt32(unsigned char *p, int32_t v)
+{
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    StoreLE(p, u, 4);
+    return p + 4;
+}
+
+unsigned char *PutDouble(unsigned char *p, double v)
+{
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    StoreLE(p, u, 8);
+    return p + 8;
+}
+
+// Bytes from the current position to the end of the stream, the position left
+// where it was; -1 when the stream cannot seek.
+int64_t BytesLeft(FILE *f)
+{
+#ifdef _WIN32
+    const int64_t here = _ftelli64(f);
+    if (here < 0 || _fseeki64(f, 0, SEEK_END) != 0)
+        return -1;
+    const int64_t end = _ftelli64(f);
+    if (_fseeki64(f, here, SEEK_SET) != 0)
+        return -1;
+#else
+    const off_t here = ftello(f);
+    if (here < 0 || fseeko(f, 0, SEEK_END) != 0)
+        return -1;
+    const off_t end = ftello(f);
+    if (fseeko(f, here, SEEK_SET) != 0)
+        return -1;
+#endif
+    return end < here ? -1 : static_cast<int64_t>(end - here);
+}
+}  // namespace
+
+bool CSurfaceGrid::LoadFile(const char *path)
+{
+    FILE *f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    const bool ok = Read(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool CSurfaceGrid::SaveFile(const char *path)
+{
+    FILE *f = std::fopen(path, "wb");
+    if (!f)
+        return false;
+    const bool written = Write(f);
+    // The close flushes the last buffer: a full disk may only show here.
+    const bool closed = std::fclose(f) == 0;
+    return written && closed;
+}
+
+// A file that ends early anywhere gives false and an empty grid. The value block
+// is measured against the file before the grid is allocated, so a short file
+// cannot make the reader claim memory for values it does not hold.
+bool CSurfaceGrid::Read(FILE *f)
+{
+    Clear();
+    unsigned char header[kHeaderSize];
+    if (std::fread(header, 1, kHeaderSize, f) != static_cast<size_t>(kHeaderSize))
+        return false;
+
+    // The tags are skipped, never compared.
+    const int nx = LoadInt32(header + 3);
+    const int ny = LoadInt32(header + 10);
+    const double xMin = LoadDouble(header + 20);
+    const double yMin = LoadDouble(header + 34);
+    const double dx = LoadDouble(header + 48);
+    const double dy = LoadDouble(header + 62);
+    const double zMin = LoadDouble(header + 76);
+    const double zMax = LoadDouble(header + 90);
+    const unsigned char type = header[98];
+    const int size = type == kTypeInt16 ? 2 : type == kTypeFloat32 ? 4 : 8;
+
+    if (nx < 0 || ny < 0 || static_cast<int64_t>(nx) * ny > INT32_MAX)
+        return false;
+    const int64_t need = static_cast<int64_t>(size) * nx * ny;
+    const int64_t left = BytesLeft(f);
+    if (left < need)
+        return false;
+    if (!Create(nx, ny, xMin, yMin, dx, dy))
+        return false;
+    // The header's range governs validity; the values are not scanned.
+    m_dZRange[0] = zMin;
+    m_dZRange[1] = zMax;
+
+    const int n = nx * ny;
+    if (n == 0)
+        return true;
+    bool ok = true;
+    if (size == 8) {
+        // One read of the whole block, then unpacked in place.
+        unsigned char *bytes = reinterpret_cast<unsigned char *>(m_pValues);
+        ok = std::fread(bytes, 8, static_cast<size_t>(n), f) == static_cast<size_t>(n);
+        for (int i = 0; ok && i < n; ++i)
+            m_pValues[i] = LoadDouble(bytes + 8 * static_cast<size_t>(i));
+    } else {
+        const size_t rowBytes = static_cast<size_t>(size) * static_cast<size_t>(nx);
+        unsigned char *row = new (std::nothrow) unsigned char[rowBytes];
+        ok = row != nullptr;
+        for (int r = 0; ok && r < ny; ++r) {
+            ok = std::fread(row, 1, rowBytes, f) == rowBytes;
+            for (int c = 0; ok && c < nx; ++c) {
+                const unsigned char *p = row + static_cast<size_t>(size) * c;
+                SetValue(c, r, size == 2 ? LoadInt16(p) : LoadFloat(p));
+            }
+        }
+        delete[] row;
+    }
+    if (!ok)
+        Clear();
+    return ok;
+}
+
+bool CSurfaceGrid::Write(FILE *f)
+{
+    const int nx = m_nSize[0];
+    const int ny = m_nSize[1];
+    unsigned char header[kHeaderSize];
+    unsigned char *p = header;
+    p = PutTag(p, "m=\n");
+    p = PutInt32(p, nx);
+    p = PutTag(p, "n=\n");
+    p = PutInt32(p, ny);
+    p = PutTag(p, "xmin=\n");
+    p = PutDouble(p, m_dOrigin[0]);
+    p = PutTag(p, "ymin=\n");
+    p = PutDouble(p, m_dOrigin[1]);
+    p = PutTag(p, "  dx=\n");
+    p = PutDouble(p, m_dStep[0]);
+    p = PutTag(p, "  dy=\n");
+    p = PutDouble(p, m_dStep[1]);
+    p = PutTag(p, "zmin=\n");
+    p = PutDouble(p, m_dZRange[0]);
+    p = PutTag(p, "zmax=\n");
+    p = PutDouble(p, m_dZRange[1]);
+    *p = kTypeFloat64;
+    if (std::fwrite(header, 1, kHeaderSize, f) != static_cast<size_t>(kHeaderSize))
+        return false;
+    if (nx == 0 || ny == 0)
+        return true;
+
+    const size_t rowBytes = 8 * static_cast<size_t>(nx);
+    unsigned char *row = new (std::nothrow) unsigned char[rowBytes];
+    if (!row)
+        return false;
+    bool ok = true;
+    for (int r = 0; ok && r < ny; ++r) {
+        for (int c = 0; c < nx; ++c)
+            PutDouble(row + 8 * static_cast<size_t>(c), GetValue(c, r));
+        ok = std::fwrite(row, 1, rowBytes, f) == rowBytes;
+    }
+    delete[] row;
+    return ok;
+}

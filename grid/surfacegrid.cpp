@@ -1,0 +1,152 @@
+#include "grid/surfacegrid.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <new>
+
+namespace {
+const double kBlank = 1e31;
+const double kLimit = 1e20;
+
+// nx·ny when both counts are non-negative and the product fits the 32-bit
+// index arithmetic of the grid; -1 otherwise.
+int64_t NodeCount(int nx, int ny)
+{
+    if (nx < 0 || ny < 0)
+        return -1;
+    const int64_t n = static_cast<int64_t>(nx) * static_cast<int64_t>(ny);
+    return n > INT_MAX ? -1 : n;
+}
+
+// (v - origin)/step truncated toward zero, or false when the quotient is not a
+// finite number inside the int range (a zero step included).
+bool CellIndex(double v, double origin, double step, int &index)
+{
+    const double q = (v - origin) / step;
+    if (!(q > -2147483649.0 && q < 2147483648.0))
+        return false;
+    index = static_cast<int>(q);
+    return true;
+}
+}  // namespace
+
+CSurfaceGrid::CSurfaceGrid()
+    : m_nSize{0, 0}, m_dOrigin{0, 0}, m_dStep{0, 0}, m_dZRange{0, 0}, m_pValues(nullptr)
+{
+}
+
+CSurfaceGrid::~CSurfaceGrid()
+{
+    Clear();
+}
+
+void CSurfaceGrid::Clear()
+{
+    m_nSize[0] = m_nSize[1] = 0;
+    m_dOrigin[0] = m_dOrigin[1] = 0;
+    m_dStep[0] = m_dStep[1] = 0;
+    m_dZRange[0] = m_dZRange[1] = 0;
+    delete[] m_pValues;
+    m_pValues = nullptr;
+}
+
+bool CSurfaceGrid::Create(int nx, int ny, double xMin, double yMin, double dx, double dy)
+{
+    Clear();
+    const int64_t n = NodeCount(nx, ny);
+    if (n < 0)
+        return false;
+    if (n > 0) {
+        m_pValues = new (std::nothrow) double[static_cast<size_t>(n)];
+        if (!m_pValues)
+            return false;
+        for (int64_t i = 0; i < n; ++i)
+            m_pValues[i] = kBlank;
+    }
+    m_nSize[0] = nx;
+    m_nSize[1] = ny;
+    m_dOrigin[0] = xMin;
+    m_dOrigin[1] = yMin;
+    m_dStep[0] = dx;
+    m_dStep[1] = dy;
+    return true;
+}
+
+bool CSurfaceGrid::SetData(int nx, int ny, double xMin, double yMin, double dx, double dy,
+                           const double *values, double zLow, double zHigh)
+{
+    if (!Create(nx, ny, xMin, yMin, dx, dy))
+        return false;
+    const int n = nx * ny;
+    if (n > 0 && !values) {
+        Clear();
+        return false;
+    }
+    for (int i = 0; i < n; ++i)
+        m_pValues[i] = values[i];
+    ComputeZRange(zLow, zHigh);
+    return true;
+}
+
+void CSurfaceGrid::ComputeZRange(double zLow, double zHigh)
+{
+    // A bound that is not a number fails both tests and becomes the limit.
+    const double lo = zLow > -kLimit ? zLow : -kLimit;
+    const double hi = zHigh < kLimit ? zHigh : kLimit;
+    double mn = 1e300;
+    double mx = -1e300;
+    const int n = m_nSize[0] * m_nSize[1];
+    for (int i = 0; i < n; ++i) {
+        const double v = m_pValues[i];
+        if (!(v >= lo && v <= hi))  // also skips values that are not numbers
+            continue;
+        if (v < mn)
+            mn = v;
+        if (v > mx)
+            mx = v;
+    }
+    m_dZRange[0] = mn;
+    m_dZRange[1] = mx;
+}
+
+bool CSurfaceGrid::IsValidZ(double z) const
+{
+    if (z > m_dZRange[1] + 1e-6)
+        return false;
+    if (z < m_dZRange[0] - 1e-6)
+        return false;
+    return true;
+}
+
+double CSurfaceGrid::Interpolate(double x, double y) const
+{
+    const int nx = m_nSize[0];
+    const int ny = m_nSize[1];
+    int i = 0;
+    int j = 0;
+    // Truncation toward zero: less than one step before the origin still falls
+    // into the first cell and is extrapolated from it.
+    if (!CellIndex(x, m_dOrigin[0], m_dStep[0], i) || i < 0 || i > nx - 1)
+        return kBlank;
+    if (!CellIndex(y, m_dOrigin[1], m_dStep[1], j) || j < 0 || j > ny - 1)
+        return kBlank;
+    // The last column and row of nodes have no cell beyond them.
+    if (i == nx - 1 || j == ny - 1)
+        return kBlank;
+
+    const double z00 = GetValue(i, j);
+    const double z10 = GetValue(i + 1, j);
+    const double z01 = GetValue(i, j + 1);
+    const double z11 = GetValue(i + 1, j + 1);
+    if (!IsValidZ(z00) || !IsValidZ(z10) || !IsValidZ(z01) || !IsValidZ(z11))
+        return kBlank;
+
+    const double tx = (x - GetX(i)) / m_dStep[0];
+    const double ty = (y - GetY(j)) / m_dStep[1];
+    if (std::fabs(tx) < 1e-6 && std::fabs(ty) < 1e-6)
+        return z00;
+    const double a = z00 + tx * (z10 - z00);
+    const double b = z01 + tx * (z11 - z01);
+    return a + ty * (b - a);
+}

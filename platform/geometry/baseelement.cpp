@@ -1,0 +1,10 @@
+#include "platform/geometry/baseelement.h"
+
+#include <utility>
+
+CBaseElement::~CBaseElement() = default;
+
+void CBaseElement::SetName(CString name)
+{
+    m_name = std::move(name);
+}

@@ -1,0 +1,15 @@
+#include "window/filenamebytes.h"
+
+#include <QFile>
+#include <QTextCodec>
+
+QByteArray FileNameBytes(const QString &path)
+{
+#ifdef _WIN32
+    if (QTextCodec *gbk = QTextCodec::codecForName("GBK"))
+        return gbk->fromUnicode(path);
+    return path.toLocal8Bit();
+#else
+    return QFile::encodeName(path);
+#endif
+}
