@@ -3,9 +3,8 @@
 
 #include "platform/exportmacro.h"
 
-// Exported items without a role, under C++ (decorated) names: the ones a new
-// Windows library project exports, kept because the library has always exported
-// them. Hosts need none of them.
+// Exported items without a role, under C++ (decorated) names, as a new Windows
+// library project exports them. Hosts need none of them.
 class PENDROVA_API CPendrova
 {
 public:

@@ -144,8 +144,9 @@ void BM_FloorOpenCv(benchmark::State &state, int n, CWindow w)
     const float vLo = static_cast<float>(g.GetZRange()[0]);
     const float vHi = static_cast<float>(g.GetZRange()[1]);
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
+    // Kept across iterations, so that the floor pays no page faults for its images.
+    cv::Mat f, valid, mask, dilated, clipped;
     for (auto _ : state) {
-        cv::Mat f, valid, mask, dilated, clipped;
         z.convertTo(f, CV_32F);
         cv::inRange(f, vLo, vHi, valid);
         cv::inRange(f, w.fZMin, w.fZMax, mask);
@@ -170,15 +171,15 @@ void BM_Extract(benchmark::State &state, int n, CWindow w)
     state.counters["outlines"] = static_cast<double>(e.GetContours().size());
 }
 
-// The steps of Extract, from the engine's public functions.
+// The steps of Extract, from the engine's public functions, each into images kept
+// across iterations as the extractor keeps its own.
 void BM_ExtractMasks(benchmark::State &state, int n, CWindow w)
 {
     const CSurfaceGrid &g = Grid(n);
+    cv::Mat valid, mask;
     for (auto _ : state) {
-        cv::Mat valid, mask;
-        MakeRangeMask(&g, static_cast<float>(g.GetZRange()[0]),
-                      static_cast<float>(g.GetZRange()[1]), valid);
-        MakeRangeMask(&g, w.fZMin, w.fZMax, mask);
+        MakeRangeMasks(&g, static_cast<float>(g.GetZRange()[0]),
+                       static_cast<float>(g.GetZRange()[1]), valid, w.fZMin, w.fZMax, mask);
         benchmark::DoNotOptimize(mask.data);
     }
 }
@@ -202,8 +203,8 @@ void BM_ExtractDilate(benchmark::State &state, int n, CWindow w)
     Prepare(e, n, w);
     e.Extract();
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
+    cv::Mat dilated;
     for (auto _ : state) {
-        cv::Mat dilated;
         cv::dilate(e.GetMask(), dilated, kernel, cv::Point(-1, -1), kDilate);
         cv::bitwise_and(dilated, e.GetValidMask(), dilated);
         benchmark::DoNotOptimize(dilated.data);
@@ -303,8 +304,8 @@ void BM_LinesText(benchmark::State &state, int n, CWindow w)
     }
 }
 
-// Bytes held beyond the grid while a fresh extractor runs, less what its outlines hold
-// afterwards, per cell.
+// Bytes held beyond the grid while a fresh extractor runs: the peak per cell, and what
+// the peak holds beyond 4 bytes per cell, beside what the outlines hold afterwards.
 void BM_ExtractMemory(benchmark::State &state, int n, CWindow w)
 {
     if (!AllocationCountingWorks()) {
@@ -312,20 +313,22 @@ void BM_ExtractMemory(benchmark::State &state, int n, CWindow w)
         return;
     }
     Grid(n);
-    double perCell = 0.0, outlineBytes = 0.0;
+    double perCell = 0.0, beyond = 0.0, outlineBytes = 0.0;
     for (auto _ : state) {
         const std::size_t before = AllocatedBytes();
         ResetAllocationPeak();
         auto e = std::make_unique<CFaciesExtractor>();
         Prepare(*e, n, w);
         e->Extract();
-        const std::size_t peak = AllocationPeak() - before;
-        const std::size_t held = AllocatedBytes() - before;
-        const std::size_t rasters = 3 * e->GetMask().total();
-        outlineBytes = static_cast<double>(held > rasters ? held - rasters : 0);
-        perCell = (static_cast<double>(peak) - outlineBytes) / static_cast<double>(e->GetMask().total());
+        const double cells = static_cast<double>(e->GetMask().total());
+        const double peak = static_cast<double>(AllocationPeak() - before);
+        // What stays besides the three rasters: the outlines, hierarchy and border.
+        outlineBytes = static_cast<double>(AllocatedBytes() - before) - 3.0 * cells;
+        perCell = peak / cells;
+        beyond = peak - 4.0 * cells;
     }
     state.counters["peak_B_per_cell"] = perCell;
+    state.counters["beyond_4B_MB"] = beyond / 1e6;
     state.counters["outline_MB"] = outlineBytes / 1e6;
 }
 

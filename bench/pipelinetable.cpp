@@ -96,13 +96,16 @@ void PrintPipelineTable(const CMedianReporter &r)
         std::printf("| outlines traced");
         for (int n : sizes)
             PrintCell(r.Counter("Extract/" + std::to_string(n) + "/" + w, "outlines"), " | %.0f");
-        std::printf(" |\n| peak bytes per cell while extracting, beyond grid and outlines");
-        for (int n : sizes)
-            PrintCell(r.Counter("Memory/" + std::to_string(n) + "/" + w, "peak_B_per_cell"),
-                      " | %.2f");
-        std::printf(" |\n| outlines held after extracting, MB");
-        for (int n : sizes)
-            PrintCell(r.Counter("Memory/" + std::to_string(n) + "/" + w, "outline_MB"), " | %.2f");
+        const struct { const char *label, *counter, *format; } memory[] = {
+            {"peak while extracting beyond the grid, bytes per cell", "peak_B_per_cell", " | %.3f"},
+            {"- of it beyond 4 bytes per cell, MB", "beyond_4B_MB", " | %.2f"},
+            {"outlines held after extracting, MB", "outline_MB", " | %.2f"},
+        };
+        for (const auto &m : memory) {
+            std::printf(" |\n| %s", m.label);
+            for (int n : sizes)
+                PrintCell(r.Counter("Memory/" + std::to_string(n) + "/" + w, m.counter), m.format);
+        }
         std::printf(" |\n");
     }
 
@@ -120,8 +123,11 @@ void PrintPipelineTable(const CMedianReporter &r)
                     Ratio(r.Milliseconds("Lines/" + k), floorB), 1.5);
         PrintTarget("`Extract` time per node, 4000² / 1000²", Growth(r, "Extract", "/" + w), 1.3);
         PrintTarget("engine side time per node, 4000² / 1000²", Growth(r, "Lines", "/" + w), 1.3);
-        PrintTarget("peak bytes per cell beyond grid and outlines",
-                    r.Counter("Memory/" + k, "peak_B_per_cell"), 4.0);
+        PrintTarget("peak beyond grid and 4 bytes per cell / outlines held",
+                    Ratio(r.Counter("Memory/" + k, "beyond_4B_MB"),
+                          r.Counter("Memory/" + k, "outline_MB")), 1.0);
     }
     PrintTarget("`LoadFile` time per node, 4000² / 1000²", Growth(r, "LoadFile", ""), 1.3);
+    std::printf("| floor (a) time per node, 4000² / 1000², for comparison | %.2f | | |\n",
+                Growth(r, "FloorRead", ""));
 }

@@ -92,12 +92,10 @@ static float nearestFloat(double v)
     return static_cast<float>(v);
 }
 
+// The border outline of the data area, from the valid-value raster.
 void CFaciesExtractor::FindGridBorder()
 {
     m_borderPoints.clear();
-    const double *range = m_pGrid->GetZRange();
-    MakeRangeMask(m_pGrid, nearestFloat(range[0]), nearestFloat(range[1]), m_validMask);
-
     std::vector<std::vector<cv::Point>> found;
     std::vector<cv::Vec4i> hierarchy;
     cv::findContours(m_validMask, found, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_NONE,
@@ -109,13 +107,13 @@ void CFaciesExtractor::FindGridBorder()
 
 void CFaciesExtractor::BuildMask()
 {
-    // 1. The data area and its border outline.
+    // 1. + 2. The valid-value raster (the grid's own Z range) and the facies raster,
+    // in one pass over the values; a raster of the last run is reused when nothing
+    // else holds it. Then the data area's border outline.
+    const double *range = m_pGrid->GetZRange();
+    MakeRangeMasks(m_pGrid, nearestFloat(range[0]), nearestFloat(range[1]), m_validMask,
+                   m_fZMin, m_fZMax, m_mask);
     FindGridBorder();
-
-    // 2. The facies raster; m_mask shares its pixels.
-    cv::Mat srcMat;
-    MakeRangeMask(m_pGrid, m_fZMin, m_fZMax, srcMat);
-    m_mask = srcMat;
 
     // 3. + 4. Dilation with the 3 x 3 cross. Each pass spreads the marks by one cell
     // along rows and columns, so after rows + cols passes nothing changes any more:
@@ -123,17 +121,18 @@ void CFaciesExtractor::BuildMask()
     const cv::Mat kernel =
         cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3), cv::Point(-1, -1));
     const unsigned long long settled =
-        static_cast<unsigned long long>(srcMat.rows) + static_cast<unsigned long long>(srcMat.cols);
+        static_cast<unsigned long long>(m_mask.rows) + static_cast<unsigned long long>(m_mask.cols);
     const int iterations = static_cast<int>(
         std::min({static_cast<unsigned long long>(m_nDilate), settled,
                   static_cast<unsigned long long>(INT_MAX)}));
-    cv::Mat matdilate;
-    cv::dilate(srcMat, matdilate, kernel, cv::Point(-1, -1), iterations, cv::BORDER_CONSTANT,
+    // dilate writes into the pixels its output already has: only our own may be reused.
+    PrepareRaster(m_dilated, m_mask.rows, m_mask.cols);
+    cv::dilate(m_mask, m_dilated, kernel, cv::Point(-1, -1), iterations, cv::BORDER_CONSTANT,
                cv::morphologyDefaultBorderValue());
-    m_dilated = matdilate;
 
-    // 5. Clip to the data area: the dilation may have spread into blank cells.
-    m_dilated.setTo(0, m_validMask == 0);
+    // 5. Clip to the data area: the dilation may have spread into blank cells. Both
+    // rasters hold only 0 and 255, so the clip is a bitwise and, done in place.
+    cv::bitwise_and(m_dilated, m_validMask, m_dilated);
 }
 
 void CFaciesExtractor::TraceContours()

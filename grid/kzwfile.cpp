@@ -12,6 +12,11 @@ const int kHeaderSize = 99;
 const unsigned char kTypeInt16 = 2;
 const unsigned char kTypeFloat32 = 4;
 const unsigned char kTypeFloat64 = 8;
+#if defined(_WIN32) || (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+const bool kLittleEndianHost = true;
+#else
+const bool kLittleEndianHost = false;
+#endif
 
 uint64_t LoadLE(const unsigned char *p, int bytes)
 {
@@ -154,7 +159,8 @@ bool CSurfaceGrid::Read(FILE *f)
     const int64_t left = BytesLeft(f);
     if (left < need)
         return false;
-    if (!Create(nx, ny, xMin, yMin, dx, dy))
+    // Every value is read below, or the grid is cleared again: no blank fill.
+    if (!Allocate(nx, ny, xMin, yMin, dx, dy))
         return false;
     // The header's range governs validity; the values are not scanned.
     m_dZRange[0] = zMin;
@@ -165,11 +171,14 @@ bool CSurfaceGrid::Read(FILE *f)
         return true;
     bool ok = true;
     if (size == 8) {
-        // One read of the whole block, then unpacked in place.
+        // One read of the whole block, then unpacked in place where the host's byte
+        // order differs from the file's.
         unsigned char *bytes = reinterpret_cast<unsigned char *>(m_pValues);
         ok = std::fread(bytes, 8, static_cast<size_t>(n), f) == static_cast<size_t>(n);
-        for (int i = 0; ok && i < n; ++i)
-            m_pValues[i] = LoadDouble(bytes + 8 * static_cast<size_t>(i));
+        if (!kLittleEndianHost) {
+            for (int i = 0; ok && i < n; ++i)
+                m_pValues[i] = LoadDouble(bytes + 8 * static_cast<size_t>(i));
+        }
     } else {
         const size_t rowBytes = static_cast<size_t>(size) * static_cast<size_t>(nx);
         unsigned char *row = new (std::nothrow) unsigned char[rowBytes];

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 const double kBlank = 1e31;
 const double kLimit = 1e20;
@@ -28,6 +33,25 @@ bool CellIndex(double v, double origin, double step, int &index)
         return false;
     index = static_cast<int>(q);
     return true;
+}
+
+// A value array of n doubles, not yet set. Large arrays are offered huge pages where
+// the platform has them: a fresh array is filled by page faults, and one per 2 MiB
+// costs far less than one per 4 KiB.
+double *AllocateValues(size_t n)
+{
+    double *p = new (std::nothrow) double[n];
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const size_t bytes = n * sizeof(double);
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (p && bytes >= (size_t{4} << 20) && page > 0) {
+        const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) / page * page;
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) / page * page;
+        if (end > begin)  // only advice: a refusal leaves ordinary pages
+            madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
+    return p;
 }
 }  // namespace
 
@@ -53,16 +77,24 @@ void CSurfaceGrid::Clear()
 
 bool CSurfaceGrid::Create(int nx, int ny, double xMin, double yMin, double dx, double dy)
 {
+    if (!Allocate(nx, ny, xMin, yMin, dx, dy))
+        return false;
+    const int64_t n = static_cast<int64_t>(nx) * ny;
+    for (int64_t i = 0; i < n; ++i)
+        m_pValues[i] = kBlank;
+    return true;
+}
+
+bool CSurfaceGrid::Allocate(int nx, int ny, double xMin, double yMin, double dx, double dy)
+{
     Clear();
     const int64_t n = NodeCount(nx, ny);
     if (n < 0)
         return false;
     if (n > 0) {
-        m_pValues = new (std::nothrow) double[static_cast<size_t>(n)];
+        m_pValues = AllocateValues(static_cast<size_t>(n));
         if (!m_pValues)
             return false;
-        for (int64_t i = 0; i < n; ++i)
-            m_pValues[i] = kBlank;
     }
     m_nSize[0] = nx;
     m_nSize[1] = ny;

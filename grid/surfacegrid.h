@@ -54,6 +54,9 @@ public:
     bool Write(FILE *f);
 
 private:
+    // Create without the blank fill, for a reader that sets every value.
+    bool Allocate(int nx, int ny, double xMin, double yMin, double dx, double dy);
+
     int m_nSize[2];       // nx, ny
     double m_dOrigin[2];  // xMin, yMin
     double m_dStep[2];    // dx, dy

@@ -64,6 +64,20 @@ void Settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
     } while (clock.elapsed() < ms);
+    // A replot that the last round queued.
+    QCoreApplication::processEvents();
+}
+
+bool WaitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        Settle(10);
+    }
+    return true;
 }
 
 QWinWidget *EmbeddingWidget()

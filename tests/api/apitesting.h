@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ bool WriteKzw(const HostGrid &grid, const std::string &path);
 // Runs the host's message loop for ms milliseconds (the library's timers and
 // queued replots fire there).
 void Settle(int ms);
+// Runs it until done() holds, at most timeoutMs milliseconds; whether it held.
+bool WaitFor(const std::function<bool()> &done, int timeoutMs = 10000);
 
 // The library's embedding widget, its view (as a widget, and as the view class for
 // its inline accessors), and a picture of both.

@@ -212,30 +212,29 @@ TEST_F(Controller, TheViewFollowsTheLoadAndTheTwoViewSwitches)
     ASSERT_TRUE(RampGrid(30, 20).Load());
     ViewWidget *view = EmbeddedView();
     EXPECT_EQ(view->viewMode(), ViewWidget::ModeColorful);
-    Settle(30);
+    EXPECT_TRUE(WaitFor([] { return CountColoured(Picture()) > 200000; }))
+        << "the values, drawn from the timer";
     const QImage colourful = Picture();
-    EXPECT_GT(CountColoured(colourful), 200000) << "the values, drawn from the timer";
 
     CreateLines();  // the upper half of the ramp, from the load's window
-    Settle(10);
     EXPECT_EQ(view->viewMode(), ViewWidget::ModeContours);
     EXPECT_EQ(view->contours().size(), 1u);
-    EXPECT_GT(CountBlack(Picture()), CountBlack(colourful) + 300) << "the outline is drawn";
+    const int blackBefore = CountBlack(colourful);
+    EXPECT_TRUE(WaitFor([&] { return CountBlack(Picture()) > blackBefore + 300; }))
+        << "the outline is drawn";
 
     ViewBlackWhite();
-    Settle(10);
     EXPECT_EQ(view->viewMode(), ViewWidget::ModeBlackWhite);
-    const QImage raster = Picture();
-    EXPECT_EQ(CountColoured(raster), 0);
-    EXPECT_GT(CountBlack(raster), CountBlack(colourful) + 100000) << "unmarked cells are black";
+    EXPECT_TRUE(WaitFor([&] { return CountBlack(Picture()) > blackBefore + 100000; }))
+        << "unmarked cells are black";
+    EXPECT_EQ(CountColoured(Picture()), 0);
     ASSERT_NE(view->grid(), nullptr);
     EXPECT_EQ(view->grid()->GetNx(), 29) << "the raster grid has one node fewer";
 
     ViewColorful();
-    Settle(10);
     EXPECT_EQ(view->viewMode(), ViewWidget::ModeColorful);
     EXPECT_EQ(view->grid()->GetNx(), 30);
-    EXPECT_GT(CountColoured(Picture()), 200000);
+    EXPECT_TRUE(WaitFor([] { return CountColoured(Picture()) > 200000; }));
 }
 
 TEST_F(Controller, WithoutAGridTheViewOperationsChangeNothing)
@@ -332,12 +331,12 @@ TEST_F(Controller, ARedrawAfterAFailedLoadFindsNoGrid)
 {
     const HostGrid ramp = RampGrid(30, 20);
     ASSERT_TRUE(ramp.Load());
-    Settle(30);
+    ASSERT_TRUE(WaitFor([] { return CountColoured(Picture()) > 200000; }));
     const int drawn = CountColoured(Picture());
 
     ASSERT_TRUE(ramp.Load());  // its redraw is pending
     EXPECT_FALSE(LoadGridFile(PathOf("missing.kzw").c_str()));
-    Settle(30);
+    Settle(100);
     EXPECT_EQ(EmbeddedView()->grid(), nullptr);
     // Only the blank frame of the second load (colour scale, no cells) was drawn.
     EXPECT_LT(CountColoured(Picture()), drawn / 4);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,10 +24,13 @@ struct HostRun {
 // The host's standard output; its standard error goes to the test's.
 HostRun RunHost(const std::string &arguments)
 {
+    // xvfb-run -a takes the first free display from -n on; tests that start at the
+    // same time must not race for the same one.
+    const std::string display = std::to_string(100 + getpid() % 800);
     // The library by its path: under the sanitizers dlopen does not search the
     // program's run path.
-    const std::string command = "env -u QT_QPA_PLATFORM NO_AT_BRIDGE=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                                std::string(PENDROVA_HOST_PROGRAM) +
+    const std::string command = "env -u QT_QPA_PLATFORM NO_AT_BRIDGE=1 xvfb-run -a -n " + display +
+                                " -s '-screen 0 1280x1024x24' '" PENDROVA_HOST_PROGRAM
                                 "' --library '" PENDROVA_LIBRARY_FILE "' " + arguments;
     HostRun run;
     FILE *pipe = popen(command.c_str(), "r");

@@ -375,6 +375,7 @@ TEST_F(MainWidgetLoadTest, FailedLoadAfterAGoodOne)
     EXPECT_EQ(box.title, QString::fromUtf8("警告"));
     EXPECT_EQ(box.text, QString::fromUtf8("所选文件无法打开"));
     EXPECT_TRUE(box.warningIcon);
+    EXPECT_TRUE(box.okOnly);
     EXPECT_TRUE(box.cursorRestored);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 

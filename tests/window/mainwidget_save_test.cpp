@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,7 @@ protected:
         EXPECT_EQ(seen[1].title, title);
         EXPECT_EQ(seen[1].text, QString::fromUtf8(text));
         EXPECT_TRUE(seen[1].warningIcon);
+        EXPECT_TRUE(seen[1].okOnly);
         EXPECT_TRUE(seen[1].cursorRestored);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
@@ -156,9 +158,15 @@ TEST_F(MainWidgetSaveTest, UnwritablePathShowsTheFailureBox)
 TEST_F(MainWidgetSaveTest, CancelledDialogWritesNothing)
 {
     openAndRun(smallGrid());
+    QStringList filters;
     DialogResponder responder;
-    responder.cancelFileDialog();
+    responder.answer([&filters](QWidget *dialog) {
+        if (QFileDialog *files = qobject_cast<QFileDialog *>(dialog))
+            filters = files->nameFilters();
+        dialog->close();
+    });
     QTest::mouseClick(form.btnOutputContours, Qt::LeftButton);
     ASSERT_EQ(responder.seen().size(), 1u) << "no message after a cancel";
+    EXPECT_EQ(filters, QStringList{"Kzv files(*.kzv)"});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"small.kzw"});
 }

@@ -53,7 +53,7 @@ FormWidgets::FormWidgets(QWidget *w)
 {
 }
 
-DialogResponder::DialogResponder() : m_pLast(nullptr)
+DialogResponder::DialogResponder()
 {
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
     m_timer.start(5);
@@ -102,10 +102,11 @@ void DialogResponder::poll()
         return;
     m_pLast = dialog;
     SeenDialog seen{dialog->metaObject()->className(), dialog->windowTitle(), QString(), false,
-                    QGuiApplication::overrideCursor() == nullptr};
+                    false, QGuiApplication::overrideCursor() == nullptr};
     if (QMessageBox *box = qobject_cast<QMessageBox *>(dialog)) {
         seen.text = box->text();
         seen.warningIcon = box->icon() == QMessageBox::Warning;
+        seen.okOnly = box->buttons().size() == 1 && box->button(QMessageBox::Ok);
     }
     m_seen.push_back(seen);
     if (m_answers.empty()) {

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -45,6 +46,7 @@ struct SeenDialog {
     QString title;
     QString text;          // message boxes only
     bool warningIcon;      // message boxes only
+    bool okOnly;           // message boxes only: a single OK button
     bool cursorRestored;   // no override cursor was set while it showed
 };
 
@@ -65,7 +67,9 @@ private:
     void poll();
     std::deque<std::function<void(QWidget *)>> m_answers;
     std::vector<SeenDialog> m_seen;
-    QWidget *m_pLast;  // borrowed: the dialog answered last
+    // The dialog answered last; a guarded pointer, since the next dialog may be
+    // built at the same address once this one is gone.
+    QPointer<QWidget> m_pLast;
     QTimer m_timer;
 };
 
