@@ -3,40 +3,20 @@
 #include "api/contourtext.h"
 #include "facies/faciesextractor.h"
 #include "facies/faciesraster.h"
+#include "platform/filenamebytes.h"
+#include "platform/overridecursor.h"
 #include "view/viewwidget.h"
 
 #include <QByteArray>
 #include <QCursor>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
-#ifdef _WIN32
-#include <QTextCodec>
-#endif
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
-
-namespace {
-
-// Qt's override cursor for the length of one operation: set once, restored exactly
-// once on every way out.
-class COverrideCursor
-{
-public:
-    explicit COverrideCursor(Qt::CursorShape shape)
-    {
-        QGuiApplication::setOverrideCursor(QCursor(shape));
-    }
-    ~COverrideCursor() { QGuiApplication::restoreOverrideCursor(); }
-    COverrideCursor(const COverrideCursor &) = delete;
-    COverrideCursor &operator=(const COverrideCursor &) = delete;
-};
-
-}  // namespace
 
 // Narrowing as IEEE does it: a double beyond the float range becomes an infinity
 // (a plain conversion of such a value is undefined), NaN stays NaN.
@@ -50,18 +30,6 @@ static float NarrowToFloat(double d)
     if (d <= -kOverflow)
         return -std::numeric_limits<float>::infinity();
     return static_cast<float>(d);
-}
-
-// The bytes that the C run-time's fopen expects for a file name: GBK on Windows,
-// the platform's own file-name encoding elsewhere. Empty when there is no encoder.
-static QByteArray FileNameBytes(const QString &path)
-{
-#ifdef _WIN32
-    QTextCodec *codec = QTextCodec::codecForName("GBK");
-    return codec ? codec->fromUnicode(path) : QByteArray();
-#else
-    return QFile::encodeName(path);
-#endif
 }
 
 CFaciesController::CFaciesController(ViewWidget *view)

@@ -3,7 +3,7 @@
 #include "facies/faciesextractor.h"
 #include "facies/faciesraster.h"
 #include "view/viewwidget.h"
-#include "window/overridecursor.h"
+#include "platform/overridecursor.h"
 #include "ui_mainwidget.h"
 
 #include <QButtonGroup>

@@ -3,8 +3,8 @@
 
 #include "facies/faciesextractor.h"
 #include "view/viewwidget.h"
-#include "window/filenamebytes.h"
-#include "window/overridecursor.h"
+#include "platform/filenamebytes.h"
+#include "platform/overridecursor.h"
 #include "window/sliderposition.h"
 #include "ui_mainwidget.h"
 

@@ -1,4 +1,4 @@
-#include "window/filenamebytes.h"
+#include "platform/filenamebytes.h"
 
 #include <QFile>
 #include <QTextCodec>
