@@ -4,6 +4,7 @@
 #include "facies/faciesextractor.h"
 #include "facies/faciesraster.h"
 #include "platform/filenamebytes.h"
+#include "platform/narrowtofloat.h"
 #include "platform/overridecursor.h"
 #include "view/viewwidget.h"
 
@@ -15,22 +16,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
-
-// Narrowing as IEEE does it: a double beyond the float range becomes an infinity
-// (a plain conversion of such a value is undefined), NaN stays NaN.
-static float NarrowToFloat(double d)
-{
-    // Halfway between FLT_MAX and the next power of two: from here on the nearest
-    // float is the infinity.
-    const double kOverflow = 0x1.ffffffp+127;
-    if (d >= kOverflow)
-        return std::numeric_limits<float>::infinity();
-    if (d <= -kOverflow)
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(d);
-}
 
 CFaciesController::CFaciesController(ViewWidget *view)
     : m_dZMin(2000.0),

@@ -3,11 +3,11 @@
 #include "facies/contoursmooth.h"
 #include "facies/faciesraster.h"
 #include "grid/surfacegrid.h"
+#include "platform/narrowtofloat.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -80,18 +80,6 @@ void CFaciesExtractor::ClearResults()
     m_dilated.release();
 }
 
-// The nearest float, also for the (1e300, -1e300) range of a grid without valid
-// values, where a plain conversion would leave the float range.
-static float nearestFloat(double v)
-{
-    const double overflow = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
-    if (v > static_cast<double>(FLT_MAX))
-        return v < overflow ? FLT_MAX : HUGE_VALF;
-    if (v < -static_cast<double>(FLT_MAX))
-        return v > -overflow ? -FLT_MAX : -HUGE_VALF;
-    return static_cast<float>(v);
-}
-
 // The border outline of the data area, from the valid-value raster.
 void CFaciesExtractor::FindGridBorder()
 {
@@ -111,7 +99,7 @@ void CFaciesExtractor::BuildMask()
     // in one pass over the values; a raster of the last run is reused when nothing
     // else holds it. Then the data area's border outline.
     const double *range = m_pGrid->GetZRange();
-    MakeRangeMasks(m_pGrid, nearestFloat(range[0]), nearestFloat(range[1]), m_validMask,
+    MakeRangeMasks(m_pGrid, NarrowToFloat(range[0]), NarrowToFloat(range[1]), m_validMask,
                    m_fZMin, m_fZMax, m_mask);
     FindGridBorder();
 
