@@ -32,36 +32,28 @@ void StoreLE(unsigned char *p, uint64_t v, int bytes)
         p[i] = static_cast<unsigned char>(v & 0xFF);
 }
 
-int32_t LoadInt32(const unsigned char *p)
+template <size_t N> struct UIntOf;
+template <> struct UIntOf<2> { using type = uint16_t; };
+template <> struct UIntOf<4> { using type = uint32_t; };
+template <> struct UIntOf<8> { using type = uint64_t; };
+
+// The little-endian value of type T (an integer or an IEEE float) at p: its bits,
+// gathered into the unsigned integer of its size, copied into a T.
+template <class T> T Load(const unsigned char *p)
 {
-    const uint32_t u = static_cast<uint32_t>(LoadLE(p, 4));
-    int32_t v;
-    std::memcpy(&v, &u, 4);
+    using U = typename UIntOf<sizeof(T)>::type;
+    const U u = static_cast<U>(LoadLE(p, sizeof(T)));
+    T v;
+    std::memcpy(&v, &u, sizeof(T));
     return v;
 }
 
-double LoadDouble(const unsigned char *p)
+template <class T> unsigned char *Put(unsigned char *p, T v)
 {
-    const uint64_t u = LoadLE(p, 8);
-    double v;
-    std::memcpy(&v, &u, 8);
-    return v;
-}
-
-double LoadFloat(const unsigned char *p)
-{
-    const uint32_t u = static_cast<uint32_t>(LoadLE(p, 4));
-    float v;
-    std::memcpy(&v, &u, 4);
-    return v;
-}
-
-double LoadInt16(const unsigned char *p)
-{
-    const uint16_t u = static_cast<uint16_t>(LoadLE(p, 2));
-    int16_t v;
-    std::memcpy(&v, &u, 2);
-    return v;
+    typename UIntOf<sizeof(T)>::type u;
+    std::memcpy(&u, &v, sizeof(T));
+    StoreLE(p, u, sizeof(T));
+    return p + sizeof(T);
 }
 
 unsigned char *PutTag(unsigned char *p, const char *tag)
@@ -69,22 +61,6 @@ unsigned char *PutTag(unsigned char *p, const char *tag)
     const size_t n = std::strlen(tag);
     std::memcpy(p, tag, n);
     return p + n;
-}
-
-unsigned char *PutInt32(unsigned char *p, int32_t v)
-{
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    StoreLE(p, u, 4);
-    return p + 4;
-}
-
-unsigned char *PutDouble(unsigned char *p, double v)
-{
-    uint64_t u;
-    std::memcpy(&u, &v, 8);
-    StoreLE(p, u, 8);
-    return p + 8;
 }
 
 // Bytes from the current position to the end of the stream, the position left
@@ -142,14 +118,14 @@ bool CSurfaceGrid::Read(FILE *f)
         return false;
 
     // The tags are skipped, never compared.
-    const int nx = LoadInt32(header + 3);
-    const int ny = LoadInt32(header + 10);
-    const double xMin = LoadDouble(header + 20);
-    const double yMin = LoadDouble(header + 34);
-    const double dx = LoadDouble(header + 48);
-    const double dy = LoadDouble(header + 62);
-    const double zMin = LoadDouble(header + 76);
-    const double zMax = LoadDouble(header + 90);
+    const int nx = Load<int32_t>(header + 3);
+    const int ny = Load<int32_t>(header + 10);
+    const double xMin = Load<double>(header + 20);
+    const double yMin = Load<double>(header + 34);
+    const double dx = Load<double>(header + 48);
+    const double dy = Load<double>(header + 62);
+    const double zMin = Load<double>(header + 76);
+    const double zMax = Load<double>(header + 90);
     const unsigned char type = header[98];
     const int size = type == kTypeInt16 ? 2 : type == kTypeFloat32 ? 4 : 8;
 
@@ -177,7 +153,7 @@ bool CSurfaceGrid::Read(FILE *f)
         ok = std::fread(bytes, 8, static_cast<size_t>(n), f) == static_cast<size_t>(n);
         if (!kLittleEndianHost) {
             for (int i = 0; ok && i < n; ++i)
-                m_pValues[i] = LoadDouble(bytes + 8 * static_cast<size_t>(i));
+                m_pValues[i] = Load<double>(bytes + 8 * static_cast<size_t>(i));
         }
     } else {
         const size_t rowBytes = static_cast<size_t>(size) * static_cast<size_t>(nx);
@@ -187,7 +163,7 @@ bool CSurfaceGrid::Read(FILE *f)
             ok = std::fread(row, 1, rowBytes, f) == rowBytes;
             for (int c = 0; ok && c < nx; ++c) {
                 const unsigned char *p = row + static_cast<size_t>(size) * c;
-                SetValue(c, r, size == 2 ? LoadInt16(p) : LoadFloat(p));
+                SetValue(c, r, size == 2 ? double(Load<int16_t>(p)) : double(Load<float>(p)));
             }
         }
         delete[] row;
@@ -204,21 +180,21 @@ bool CSurfaceGrid::Write(FILE *f)
     unsigned char header[kHeaderSize];
     unsigned char *p = header;
     p = PutTag(p, "m=\n");
-    p = PutInt32(p, nx);
+    p = Put<int32_t>(p, nx);
     p = PutTag(p, "n=\n");
-    p = PutInt32(p, ny);
+    p = Put<int32_t>(p, ny);
     p = PutTag(p, "xmin=\n");
-    p = PutDouble(p, m_dOrigin[0]);
+    p = Put<double>(p, m_dOrigin[0]);
     p = PutTag(p, "ymin=\n");
-    p = PutDouble(p, m_dOrigin[1]);
+    p = Put<double>(p, m_dOrigin[1]);
     p = PutTag(p, "  dx=\n");
-    p = PutDouble(p, m_dStep[0]);
+    p = Put<double>(p, m_dStep[0]);
     p = PutTag(p, "  dy=\n");
-    p = PutDouble(p, m_dStep[1]);
+    p = Put<double>(p, m_dStep[1]);
     p = PutTag(p, "zmin=\n");
-    p = PutDouble(p, m_dZRange[0]);
+    p = Put<double>(p, m_dZRange[0]);
     p = PutTag(p, "zmax=\n");
-    p = PutDouble(p, m_dZRange[1]);
+    p = Put<double>(p, m_dZRange[1]);
     *p = kTypeFloat64;
     if (std::fwrite(header, 1, kHeaderSize, f) != static_cast<size_t>(kHeaderSize))
         return false;
@@ -232,7 +208,7 @@ bool CSurfaceGrid::Write(FILE *f)
     bool ok = true;
     for (int r = 0; ok && r < ny; ++r) {
         for (int c = 0; c < nx; ++c)
-            PutDouble(row + 8 * static_cast<size_t>(c), GetValue(c, r));
+            Put<double>(row + 8 * static_cast<size_t>(c), GetValue(c, r));
         ok = std::fwrite(row, 1, rowBytes, f) == rowBytes;
     }
     delete[] row;
