@@ -217,7 +217,7 @@ TEST(ExportsLifetime, ShutdownBeforeTheRedrawFiresIsSafe)
     ShutdownQtApplication();
     InitializeQtApplication();
     EmbedQtWidget(nullptr);  // a new view and controller
-    Settle(30);  // the old redraw must reach neither the old view nor the old controller
+    Settle(100);  // the old redraw must reach neither the old view nor the old controller
     EXPECT_EQ(EmbeddedView()->grid(), nullptr);
     ShutdownQtApplication();
 }

@@ -49,19 +49,21 @@ protected:
     {
         ASSERT_EQ(OpenThroughDialog(form, path).size(), 1u) << "a warning box showed";
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-        Settle();
+        ASSERT_TRUE(WaitForValues(form.viewWidget)) << "the values were never drawn";
     }
     static void finish(QLineEdit *edit, const char *text)
     {
         edit->setText(text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
-    // Outline drawings started by `action`, once every timer has had its time.
-    int runsOf(const std::function<void()> &action, int waitMs = 30)
+    // Outline drawings started by `action`: waits for the `expected` ones, then
+    // gives any further ones quietMs to show.
+    int runsOf(const std::function<void()> &action, int expected, int quietMs = 30)
     {
         DrawCounter draws;
         action();
-        Settle(waitMs);
+        draws.waitFor(expected);
+        Settle(quietMs);
         return draws.count();
     }
 
@@ -142,7 +144,7 @@ TEST_F(MainWidgetLoadTest, DrawsBlankFirstThenTheValues)
     QCPColorMap *map = qobject_cast<QCPColorMap *>(view->plottable(0));
     ASSERT_NE(map, nullptr);
     EXPECT_GT(map->data()->cell(0, 0), 1e19);
-    Settle();
+    ASSERT_TRUE(WaitForValues(view)) << "the values were never drawn";
     map = qobject_cast<QCPColorMap *>(view->plottable(0));
     ASSERT_NE(map, nullptr);
     EXPECT_DOUBLE_EQ(map->data()->cell(0, 0), 100.0);
@@ -232,7 +234,7 @@ TEST_F(MainWidgetLoadTest, LinksRedrawTheCheckedView)
     QSignalSpy replots(view, &QCustomPlot::beforeReplot);
 
     // Nothing checked but the colour map: a finished edit moves the slider only.
-    EXPECT_EQ(runsOf([&] { finish(form.edit_zMin, "600"); }), 0);
+    EXPECT_EQ(runsOf([&] { finish(form.edit_zMin, "600"); }, 0), 0);
     EXPECT_EQ(form.sliderZMin->value(), 600);
 
     // Black and white checked: dragging redraws the raster of the dragged window.
@@ -268,22 +270,23 @@ TEST_F(MainWidgetLoadTest, LinksRedrawTheCheckedView)
     // Outlines checked: a finished edit, a released slider, the area and the
     // smoothing edits each rerun once.
     QTest::mouseClick(form.btnExecute, Qt::LeftButton);
-    EXPECT_EQ(runsOf([&] { finish(form.edit_zMin, "500"); }), 1);
+    EXPECT_EQ(runsOf([&] { finish(form.edit_zMin, "500"); }, 1), 1);
     EXPECT_EQ(runsOf([&] {
                   form.sliderZMax->setSliderDown(true);
                   form.sliderZMax->setSliderPosition(850);
                   form.sliderZMax->setSliderDown(false);
-              }),
+              }, 1),
               1);
-    EXPECT_EQ(runsOf([&] { finish(form.edit_minArea, "2"); }), 1);
-    EXPECT_EQ(runsOf([&] { finish(form.edit_smoothTimes, "3"); }), 1);
-    EXPECT_EQ(runsOf([&] { form.sliderZMax->triggerAction(QAbstractSlider::SliderSingleStepSub); }),
-              0);
+    EXPECT_EQ(runsOf([&] { finish(form.edit_minArea, "2"); }, 1), 1);
+    EXPECT_EQ(runsOf([&] { finish(form.edit_smoothTimes, "3"); }, 1), 1);
+    EXPECT_EQ(
+        runsOf([&] { form.sliderZMax->triggerAction(QAbstractSlider::SliderSingleStepSub); }, 0),
+        0);
 
     // Back on the colour map the area edit starts nothing.
     QTest::mouseClick(form.btnOrigin, Qt::LeftButton);
-    EXPECT_EQ(runsOf([&] { finish(form.edit_minArea, "1"); }), 0);
-    EXPECT_EQ(runsOf([&] { form.spinDilate->setValue(1); }, 200), 0);
+    EXPECT_EQ(runsOf([&] { finish(form.edit_minArea, "1"); }, 0), 0);
+    EXPECT_EQ(runsOf([&] { form.spinDilate->setValue(1); }, 0, 200), 0);
 }
 
 TEST_F(MainWidgetLoadTest, EachSpinChangeRerunsAfter100Ms)
@@ -298,12 +301,14 @@ TEST_F(MainWidgetLoadTest, EachSpinChangeRerunsAfter100Ms)
         changed.push_back(draws.clock.elapsed());
     }
     EXPECT_EQ(draws.count(), 0) << "no run inside the change";
-    for (int i = 0; i < 200 && draws.count() < 3; ++i)
-        Settle(10);
-    Settle(150);
+    ASSERT_TRUE(draws.waitFor(3));
+    Settle(150);  // time for a fourth, which must not come
     ASSERT_EQ(draws.count(), 3);
+    // However late the loop gets to them, no run comes before the 100 ms of its
+    // change (timer start and clock read are a few ms apart, hence 95).
+    const std::vector<qint64> runs = draws.times();
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_GE(draws.times()[i] - changed[i], 95) << "run " << i;
+        EXPECT_GE(runs[i] - changed[i], 95) << "run " << i;
 }
 
 // The 5 ms redraw and the reruns are bound to the window: once it is gone they
@@ -335,18 +340,18 @@ TEST_F(MainWidgetLoadTest, RepeatedLoadsNeverDoubleALink)
     // Loading does not touch the checked view; the next change reruns on the new grid.
     EXPECT_TRUE(form.btnExecute->isChecked());
     EXPECT_EQ(form.viewWidget->viewMode(), ViewWidget::ModeColorful);
-    EXPECT_EQ(runsOf([&] { finish(form.edit_minArea, "0"); }), 1);
+    EXPECT_EQ(runsOf([&] { finish(form.edit_minArea, "0"); }, 1), 1);
     EXPECT_EQ(form.viewWidget->viewMode(), ViewWidget::ModeContours);
     EXPECT_EQ(form.viewWidget->grid()->GetNx(), 40);
 
-    EXPECT_EQ(runsOf([&] { finish(form.edit_zMin, "1000"); }), 1);
-    EXPECT_EQ(runsOf([&] { finish(form.edit_smoothTimes, "2"); }), 1);
-    EXPECT_EQ(runsOf([&] { form.spinDilate->setValue(3); }, 300), 1);
+    EXPECT_EQ(runsOf([&] { finish(form.edit_zMin, "1000"); }, 1), 1);
+    EXPECT_EQ(runsOf([&] { finish(form.edit_smoothTimes, "2"); }, 1), 1);
+    EXPECT_EQ(runsOf([&] { form.spinDilate->setValue(3); }, 1, 150), 1);
     EXPECT_EQ(runsOf([&] {
                   form.sliderZMin->setSliderDown(true);
                   form.sliderZMin->setSliderPosition(900);
                   form.sliderZMin->setSliderDown(false);
-              }),
+              }, 1),
               1);
 }
 
@@ -390,8 +395,8 @@ TEST_F(MainWidgetLoadTest, FailedLoadAfterAGoodOne)
     finish(form.edit_zMin, "100");
     EXPECT_EQ(form.sliderZMin->value(), position);
 
-    EXPECT_EQ(runsOf([&] { QTest::mouseClick(form.btnExecute, Qt::LeftButton); }), 0);
-    EXPECT_EQ(runsOf([&] { form.spinDilate->setValue(1); }, 200), 0);
+    EXPECT_EQ(runsOf([&] { QTest::mouseClick(form.btnExecute, Qt::LeftButton); }, 0), 0);
+    EXPECT_EQ(runsOf([&] { form.spinDilate->setValue(1); }, 0, 200), 0);
     QTest::mouseClick(form.btnBlackWhite, Qt::LeftButton);
     EXPECT_EQ(form.viewWidget->grid(), nullptr);
 

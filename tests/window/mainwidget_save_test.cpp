@@ -59,7 +59,7 @@ protected:
     void openAndRun(const QString &grid)
     {
         ASSERT_EQ(OpenThroughDialog(form, grid).size(), 1u) << "the grid did not open";
-        Settle();
+        ASSERT_TRUE(WaitForValues(form.viewWidget)) << "the values were never drawn";
         QTest::mouseClick(form.btnExecute, Qt::LeftButton);
         ASSERT_TRUE(form.btnOutputContours->isEnabled());
     }

@@ -50,7 +50,7 @@ protected:
     {
         const std::vector<SeenDialog> seen = OpenThroughDialog(form, path);
         ASSERT_EQ(seen.size(), 1u) << "a warning box showed";
-        Settle();
+        ASSERT_TRUE(WaitForValues(form.viewWidget)) << "the values were never drawn";
     }
     void moveMouse(QPoint at)
     {

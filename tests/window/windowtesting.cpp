@@ -195,9 +195,44 @@ std::vector<qint64> DrawCounter::times() const
     return g_drawLog.times;
 }
 
+bool DrawCounter::waitFor(int n, int timeoutMs) const
+{
+    return WaitFor([this, n] { return count() >= n; }, timeoutMs);
+}
+
 void Settle(int ms)
 {
     QTest::qWait(ms);
+    // qWait may sleep through its last round on a loaded machine: one more.
+    QCoreApplication::processEvents();
+}
+
+bool WaitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+static bool showsValues(ViewWidget *view)
+{
+    if (view->plottableCount() < 1)
+        return false;
+    const QCPColorMap *map = qobject_cast<QCPColorMap *>(view->plottable(0));
+    if (!map)
+        return false;
+    QCPColorMapData *data = map->data();
+    for (int c = 0; c < data->keySize(); ++c)
+        for (int r = 0; r < data->valueSize(); ++r)
+            if (data->cell(c, r) < 1e19)
+                return true;
+    return false;
+}
+
+bool WaitForValues(ViewWidget *view)
+{
+    if (!WaitFor([view] { return showsValues(view); }))
+        return false;
+    Settle(0);
+    return true;
 }
 
 std::vector<QPointF> DrawnPoints(const ViewWidget *view)

@@ -92,11 +92,19 @@ public:
     ~DrawCounter();
     int count() const;
     std::vector<qint64> times() const;  // milliseconds on `clock`
+    // Runs the event loop until at least n drawings happened (at most timeoutMs).
+    bool waitFor(int n, int timeoutMs = 5000) const;
     QElapsedTimer clock;
 };
 
-// Lets pending timers, queued replots and the 5 ms redraw run.
+// Runs the event loop for a fixed time: for checks that something does NOT happen
+// (and to let queued replots run). Never a wait for something that must happen.
 void Settle(int ms = 30);
+// Runs the event loop until done() holds, at most timeoutMs; whether it held.
+bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000);
+// After a load: waits until the delayed redraw has replaced the blank first
+// drawing (some cell of the colour map shows a value) and its replot ran.
+bool WaitForValues(ViewWidget *view);
 
 // Start points of the view's line items, in order: one per outline point.
 std::vector<QPointF> DrawnPoints(const ViewWidget *view);
