@@ -89,6 +89,13 @@ void Prepare(CFaciesExtractor &e, int n, const CWindow &w)
     e.SetSmoothTimes(kSmooth);
 }
 
+// The starting point of the stages that follow Extract: one run done.
+void PrepareAndExtract(CFaciesExtractor &e, int n, const CWindow &w)
+{
+    Prepare(e, n, w);
+    e.Extract();
+}
+
 // The outlines for the view: map coordinates, fewer than 3 points or too small dropped.
 OutlineSet ViewOutlines(CFaciesExtractor &e)
 {
@@ -187,8 +194,7 @@ void BM_ExtractMasks(benchmark::State &state, int n, CWindow w)
 void BM_ExtractBorder(benchmark::State &state, int n, CWindow w)
 {
     CFaciesExtractor e;
-    Prepare(e, n, w);
-    e.Extract();
+    PrepareAndExtract(e, n, w);
     for (auto _ : state) {
         std::vector<std::vector<cv::Point>> found;
         std::vector<cv::Vec4i> hierarchy;
@@ -200,8 +206,7 @@ void BM_ExtractBorder(benchmark::State &state, int n, CWindow w)
 void BM_ExtractDilate(benchmark::State &state, int n, CWindow w)
 {
     CFaciesExtractor e;
-    Prepare(e, n, w);
-    e.Extract();
+    PrepareAndExtract(e, n, w);
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
     cv::Mat dilated;
     for (auto _ : state) {
@@ -214,8 +219,7 @@ void BM_ExtractDilate(benchmark::State &state, int n, CWindow w)
 void BM_ExtractTrace(benchmark::State &state, int n, CWindow w)
 {
     CFaciesExtractor e;
-    Prepare(e, n, w);
-    e.Extract();
+    PrepareAndExtract(e, n, w);
     for (auto _ : state) {
         std::vector<std::vector<cv::Point>> found;
         cv::findContours(e.GetDilatedMask(), found, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
@@ -263,8 +267,7 @@ void BM_Lines(benchmark::State &state, int n, CWindow w)
 void BM_LinesWorld(benchmark::State &state, int n, CWindow w)
 {
     CFaciesExtractor e;
-    Prepare(e, n, w);
-    e.Extract();
+    PrepareAndExtract(e, n, w);
     for (auto _ : state) {
         const OutlineSet view = ViewOutlines(e);
         benchmark::DoNotOptimize(view.data());
@@ -274,8 +277,7 @@ void BM_LinesWorld(benchmark::State &state, int n, CWindow w)
 void BM_LinesTree(benchmark::State &state, int n, CWindow w)
 {
     CFaciesExtractor e;
-    Prepare(e, n, w);
-    e.Extract();
+    PrepareAndExtract(e, n, w);
     for (auto _ : state)
         benchmark::DoNotOptimize(e.CreatePolygonTree());
 }
@@ -283,8 +285,7 @@ void BM_LinesTree(benchmark::State &state, int n, CWindow w)
 void BM_LinesResults(benchmark::State &state, int n, CWindow w)
 {
     CFaciesExtractor e;
-    Prepare(e, n, w);
-    e.Extract();
+    PrepareAndExtract(e, n, w);
     e.CreatePolygonTree();
     for (auto _ : state)
         benchmark::DoNotOptimize(e.GetResultContours());
@@ -293,8 +294,7 @@ void BM_LinesResults(benchmark::State &state, int n, CWindow w)
 void BM_LinesText(benchmark::State &state, int n, CWindow w)
 {
     CFaciesExtractor e;
-    Prepare(e, n, w);
-    e.Extract();
+    PrepareAndExtract(e, n, w);
     e.CreatePolygonTree();
     const std::shared_ptr<OutlineSet> results = e.GetResultContours();
     for (auto _ : state) {

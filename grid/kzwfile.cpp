@@ -63,26 +63,26 @@ unsigned char *PutTag(unsigned char *p, const char *tag)
     return p + n;
 }
 
+// 64-bit stream positions: files past 2 GiB must still measure right.
+#ifdef _WIN32
+int64_t Tell(FILE *f) { return _ftelli64(f); }
+int Seek(FILE *f, int64_t at, int whence) { return _fseeki64(f, at, whence); }
+#else
+int64_t Tell(FILE *f) { return static_cast<int64_t>(ftello(f)); }
+int Seek(FILE *f, int64_t at, int whence) { return fseeko(f, static_cast<off_t>(at), whence); }
+#endif
+
 // Bytes from the current position to the end of the stream, the position left
 // where it was; -1 when the stream cannot seek.
 int64_t BytesLeft(FILE *f)
 {
-#ifdef _WIN32
-    const int64_t here = _ftelli64(f);
-    if (here < 0 || _fseeki64(f, 0, SEEK_END) != 0)
+    const int64_t here = Tell(f);
+    if (here < 0 || Seek(f, 0, SEEK_END) != 0)
         return -1;
-    const int64_t end = _ftelli64(f);
-    if (_fseeki64(f, here, SEEK_SET) != 0)
+    const int64_t end = Tell(f);
+    if (Seek(f, here, SEEK_SET) != 0)
         return -1;
-#else
-    const off_t here = ftello(f);
-    if (here < 0 || fseeko(f, 0, SEEK_END) != 0)
-        return -1;
-    const off_t end = ftello(f);
-    if (fseeko(f, here, SEEK_SET) != 0)
-        return -1;
-#endif
-    return end < here ? -1 : static_cast<int64_t>(end - here);
+    return end < here ? -1 : end - here;
 }
 }  // namespace
 

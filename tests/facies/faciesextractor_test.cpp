@@ -21,6 +21,15 @@ const Picture kMixed = {"3113o",
                         "333..",
                         "133.."};
 
+// Extracts kMixed with the window (0.5, 1.5) and one dilation pass; the extractor
+// keeps pointing at grid.
+void extractMixed(CSurfaceGrid &grid, CFaciesExtractor &e)
+{
+    drawGrid(grid, kMixed);
+    e.SetParameters(&grid, 0.5f, 1.5f, 1);
+    ASSERT_TRUE(e.Extract());
+}
+
 TEST(FaciesExtractor, NewExtractorHasNoGrid)
 {
     CFaciesExtractor e;
@@ -137,10 +146,8 @@ TEST(FaciesExtractor, GridWithoutCellsEndsWithNothing)
                           Case{"cleared grid", 0, 0}}) {
         SCOPED_TRACE(c.name);
         CSurfaceGrid full;
-        drawGrid(full, kMixed);
         CFaciesExtractor e;
-        e.SetParameters(&full, 0.5f, 1.5f, 1);
-        ASSERT_TRUE(e.Extract());
+        ASSERT_NO_FATAL_FAILURE(extractMixed(full, e));
         ASSERT_GT(e.CreatePolygonTree(), 0);
 
         CSurfaceGrid thin;
@@ -220,10 +227,8 @@ TEST(FaciesExtractor, OnlyTheFirstDataRegionGivesTheBorder)
 TEST(FaciesExtractor, ClearResultsKeepsTheRestOfTheRun)
 {
     CSurfaceGrid grid;
-    drawGrid(grid, kMixed);
     CFaciesExtractor e;
-    e.SetParameters(&grid, 0.5f, 1.5f, 1);
-    ASSERT_TRUE(e.Extract());
+    ASSERT_NO_FATAL_FAILURE(extractMixed(grid, e));
     ASSERT_EQ(e.CreatePolygonTree(), 1);
 
     e.ClearResults();
@@ -243,10 +248,8 @@ TEST(FaciesExtractor, ClearResultsKeepsTheRestOfTheRun)
 TEST(FaciesExtractor, ExtractWithoutGridChangesNothing)
 {
     CSurfaceGrid grid;
-    drawGrid(grid, kMixed);
     CFaciesExtractor e;
-    e.SetParameters(&grid, 0.5f, 1.5f, 1);
-    ASSERT_TRUE(e.Extract());
+    ASSERT_NO_FATAL_FAILURE(extractMixed(grid, e));
     const OutlineSet before = e.GetContours();
     e.SetParameters(nullptr, 0.5f, 1.5f, 1);
     EXPECT_FALSE(e.Extract());

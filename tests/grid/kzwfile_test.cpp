@@ -1,5 +1,7 @@
 #include "grid/surfacegrid.h"
 
+#include "tests/grid/gridtesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +14,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-const double kBlank = 1e31;
 
 void PutLE(Bytes &b, uint64_t v, int n)
 {
@@ -130,14 +130,6 @@ void ExpectSameGrid(const CSurfaceGrid &a, const CSurfaceGrid &b)
     for (int r = 0; r < a.GetNy(); ++r)
         for (int c = 0; c < a.GetNx(); ++c)
             EXPECT_EQ(a.GetValue(c, r), b.GetValue(c, r)) << c << ", " << r;
-}
-
-void ExpectEmpty(const CSurfaceGrid &g)
-{
-    EXPECT_EQ(g.GetNx(), 0);
-    EXPECT_EQ(g.GetNy(), 0);
-    EXPECT_EQ(g.GetZRange()[0], 0.0);
-    EXPECT_EQ(g.GetZRange()[1], 0.0);
 }
 
 TEST(KzwFile, WriteLaysOutHeaderAndRows)

@@ -1,5 +1,7 @@
 #include "grid/surfacegrid.h"
 
+#include "tests/grid/gridtesting.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,20 +11,7 @@
 
 namespace {
 
-const double kBlank = 1e31;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void ExpectEmpty(const CSurfaceGrid &g)
-{
-    EXPECT_EQ(g.GetNx(), 0);
-    EXPECT_EQ(g.GetNy(), 0);
-    EXPECT_EQ(g.GetX(0), 0.0);
-    EXPECT_EQ(g.GetY(0), 0.0);
-    EXPECT_EQ(g.GetDx(), 0.0);
-    EXPECT_EQ(g.GetDy(), 0.0);
-    EXPECT_EQ(g.GetZRange()[0], 0.0);
-    EXPECT_EQ(g.GetZRange()[1], 0.0);
-}
 
 TEST(SurfaceGrid, NewGridIsEmpty)
 {

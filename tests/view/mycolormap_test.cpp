@@ -1,18 +1,13 @@
 #include "view/mycolormap.h"
 #include "view/viewwidget.h"
 
-#include "tests/view/testgrids.h"
+#include "tests/view/viewtesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-QCPColorMap *colorMapOf(QCustomPlot &plot)
-{
-    return plot.plottableCount() == 1 ? qobject_cast<QCPColorMap *>(plot.plottable(0)) : nullptr;
-}
 
 // QObject::receivers is protected; a member pointer named through a subclass reaches it.
 struct ReceiverCount : QObject {
@@ -33,7 +28,25 @@ std::unique_ptr<CSurfaceGrid> grid3x3()
     return makeGrid(3, 3, 100.0, 200.0, 10.0, 5.0, {1, 2, 3, 4, 5, 6, 7, 8, 9});
 }
 
+// The base plot and the view drawn on it must keep the same layout: each test of
+// this fixture runs on both.
+class EitherPlot : public testing::TestWithParam<bool> {
+protected:
+    EitherPlot()
+        : plot(GetParam() ? new ViewWidget(nullptr) : new MyColorMap(nullptr))
+    {
+    }
+    std::unique_ptr<MyColorMap> plot;
+};
+
+std::string plotName(const testing::TestParamInfo<bool> &info)
+{
+    return info.param ? "ViewWidget" : "MyColorMap";
+}
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(MyColorMap, EitherPlot, testing::Bool(), plotName);
 
 TEST(MyColorMap, NewWidgetHoldsNothing)
 {
@@ -46,29 +59,25 @@ TEST(MyColorMap, NewWidgetHoldsNothing)
     EXPECT_EQ(plot.plotLayout()->elementCount(), 1);
 }
 
-TEST(MyColorMap, ColourScaleIsMadeOnceAtRowZeroColumnOne)
+TEST_P(EitherPlot, ColourScaleIsMadeOnceAtRowZeroColumnOne)
 {
     auto first = grid3x3();
     auto second = makeGrid(2, 2, 0.0, 0.0, 1.0, 1.0, {0, 1, 2, 3});
-    for (bool view : {false, true}) {
-        SCOPED_TRACE(view ? "ViewWidget" : "MyColorMap");
-        std::unique_ptr<MyColorMap> plot(view ? new ViewWidget(nullptr) : new MyColorMap(nullptr));
-        plot->setGrid(first.get(), true);
-        QCPColorScale *scale = plot->colorScale();
-        ASSERT_NE(scale, nullptr);
-        EXPECT_EQ(plot->plotLayout()->element(0, 1), scale);
-        EXPECT_EQ(scale->type(), QCPAxis::atRight);
-        plot->setGrid(second.get(), true);
-        plot->updateDraw();
-        EXPECT_EQ(plot->colorScale(), scale);
-        EXPECT_EQ(plot->plotLayout()->elementCount(), 2);
-        ASSERT_NE(colorMapOf(*plot), nullptr);
-        EXPECT_EQ(colorMapOf(*plot)->colorScale(), scale);
-        EXPECT_EQ(plot->axisRect(0)->marginGroup(QCP::msTop), scale->marginGroup(QCP::msTop));
-        EXPECT_EQ(plot->axisRect(0)->marginGroup(QCP::msBottom), scale->marginGroup(QCP::msBottom));
-        EXPECT_EQ(plot->xAxis->label(), "x");
-        EXPECT_EQ(plot->yAxis->label(), "y");
-    }
+    plot->setGrid(first.get(), true);
+    QCPColorScale *scale = plot->colorScale();
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(plot->plotLayout()->element(0, 1), scale);
+    EXPECT_EQ(scale->type(), QCPAxis::atRight);
+    plot->setGrid(second.get(), true);
+    plot->updateDraw();
+    EXPECT_EQ(plot->colorScale(), scale);
+    EXPECT_EQ(plot->plotLayout()->elementCount(), 2);
+    ASSERT_NE(colorMapOf(*plot), nullptr);
+    EXPECT_EQ(colorMapOf(*plot)->colorScale(), scale);
+    EXPECT_EQ(plot->axisRect(0)->marginGroup(QCP::msTop), scale->marginGroup(QCP::msTop));
+    EXPECT_EQ(plot->axisRect(0)->marginGroup(QCP::msBottom), scale->marginGroup(QCP::msBottom));
+    EXPECT_EQ(plot->xAxis->label(), "x");
+    EXPECT_EQ(plot->yAxis->label(), "y");
 }
 
 TEST(MyColorMap, BaseDrawingTakesTheMeanOfEachCellsRightEdge)
@@ -133,19 +142,15 @@ TEST(MyColorMap, SetGridWithoutRedrawRemovesItemsAndDrawsNothing)
     EXPECT_EQ(view.plottable(0), before);
 }
 
-TEST(MyColorMap, DrawingWithoutGridRemovesTheMapAndKeepsTheScale)
+TEST_P(EitherPlot, DrawingWithoutGridRemovesTheMapAndKeepsTheScale)
 {
     auto grid = grid3x3();
-    for (bool view : {false, true}) {
-        SCOPED_TRACE(view ? "ViewWidget" : "MyColorMap");
-        std::unique_ptr<MyColorMap> plot(view ? new ViewWidget(nullptr) : new MyColorMap(nullptr));
-        plot->setGrid(grid.get(), true);
-        QCPColorScale *scale = plot->colorScale();
-        plot->setGrid(nullptr, true);
-        EXPECT_EQ(plot->plottableCount(), 0);
-        EXPECT_EQ(plot->colorScale(), scale);
-        EXPECT_EQ(plot->plotLayout()->element(0, 1), scale);
-    }
+    plot->setGrid(grid.get(), true);
+    QCPColorScale *scale = plot->colorScale();
+    plot->setGrid(nullptr, true);
+    EXPECT_EQ(plot->plottableCount(), 0);
+    EXPECT_EQ(plot->colorScale(), scale);
+    EXPECT_EQ(plot->plotLayout()->element(0, 1), scale);
 }
 
 TEST(MyColorMap, GridsWithFewerThanTwoNodesAlongAnAxisGiveNoCells)
@@ -191,22 +196,18 @@ TEST(MyColorMap, AxisLabelsShowFromTheNextDrawing)
 
 // Each drawing used to add one more margin group and one more range link between the
 // main and the box axes.
-TEST(MyColorMap, RepeatedDrawingsKeepOneMarginGroupAndOneAxisLink)
+TEST_P(EitherPlot, RepeatedDrawingsKeepOneMarginGroupAndOneAxisLink)
 {
     auto grid = grid3x3();
-    for (bool view : {false, true}) {
-        SCOPED_TRACE(view ? "ViewWidget" : "MyColorMap");
-        std::unique_ptr<MyColorMap> plot(view ? new ViewWidget(nullptr) : new MyColorMap(nullptr));
+    plot->setGrid(grid.get(), true);
+    const int xLinks = receiversOf(plot->xAxis, SIGNAL(rangeChanged(QCPRange)));
+    const int yLinks = receiversOf(plot->yAxis, SIGNAL(rangeChanged(QCPRange)));
+    for (int i = 0; i < 4; ++i)
         plot->setGrid(grid.get(), true);
-        const int xLinks = receiversOf(plot->xAxis, SIGNAL(rangeChanged(QCPRange)));
-        const int yLinks = receiversOf(plot->yAxis, SIGNAL(rangeChanged(QCPRange)));
-        for (int i = 0; i < 4; ++i)
-            plot->setGrid(grid.get(), true);
-        EXPECT_EQ(plot->findChildren<QCPMarginGroup *>().size(), 1);
-        EXPECT_EQ(receiversOf(plot->xAxis, SIGNAL(rangeChanged(QCPRange))), xLinks);
-        EXPECT_EQ(receiversOf(plot->yAxis, SIGNAL(rangeChanged(QCPRange))), yLinks);
-        plot->xAxis->setRange(101.0, 107.0);
-        EXPECT_DOUBLE_EQ(plot->xAxis2->range().lower, 101.0);
-        EXPECT_DOUBLE_EQ(plot->xAxis2->range().upper, 107.0);
-    }
+    EXPECT_EQ(plot->findChildren<QCPMarginGroup *>().size(), 1);
+    EXPECT_EQ(receiversOf(plot->xAxis, SIGNAL(rangeChanged(QCPRange))), xLinks);
+    EXPECT_EQ(receiversOf(plot->yAxis, SIGNAL(rangeChanged(QCPRange))), yLinks);
+    plot->xAxis->setRange(101.0, 107.0);
+    EXPECT_DOUBLE_EQ(plot->xAxis2->range().lower, 101.0);
+    EXPECT_DOUBLE_EQ(plot->xAxis2->range().upper, 107.0);
 }

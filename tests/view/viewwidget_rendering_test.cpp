@@ -1,7 +1,7 @@
 #include "view/viewwidget.h"
 
 #include "facies/faciesraster.h"
-#include "tests/view/testgrids.h"
+#include "tests/view/viewtesting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,6 @@
 #include <cmath>
 
 namespace {
-
-QCPColorMap *colorMapOf(QCustomPlot &plot)
-{
-    return plot.plottableCount() == 1 ? qobject_cast<QCPColorMap *>(plot.plottable(0)) : nullptr;
-}
 
 // Draws until the fit no longer moves the axes: a new range can change the tick labels
 // and with them the size of the axis rect.
@@ -120,11 +115,7 @@ TEST(ViewRendering, BlankCellsShowTheBackgroundValidCellsTheGradientOutlinesBlac
     auto grid = makeGrid(9, 9, 0.0, 0.0, 1.0, 1.0, values);
 
     QWidget window;
-    window.resize(520, 420);
-    ViewWidget *view = new ViewWidget(&window);
-    view->setGeometry(0, 0, 500, 400);
-    window.show();
-    settle();
+    ViewWidget *view = showView(window, QSize(520, 420), QSize(500, 400));
     view->resetViewRect();  // as every grid load does
     view->setViewMode(ViewWidget::ModeContours);
     view->setGrid(grid.get(), false);
@@ -183,11 +174,7 @@ TEST(ViewRendering, BlankDataShowsOnlyTheFrame)
 {
     auto grid = sampleGrid();
     QWidget window;
-    window.resize(500, 400);
-    ViewWidget *view = new ViewWidget(&window);
-    view->setGeometry(0, 0, 500, 400);
-    window.show();
-    settle();
+    ViewWidget *view = showView(window, QSize(500, 400), QSize(500, 400));
     view->resetViewRect();  // as every grid load does
     view->m_blankData = true;
     view->setGrid(grid.get(), true);
@@ -195,11 +182,7 @@ TEST(ViewRendering, BlankDataShowsOnlyTheFrame)
     const QImage image = render(*view);
     // Inside the axis rect nothing but the background (the grid lines are grey).
     const QRect inner = view->axisRect(0)->rect().adjusted(2, 2, -2, -2);
-    int coloured = 0;
-    for (int y = inner.top(); y <= inner.bottom(); ++y)
-        for (int x = inner.left(); x <= inner.right(); ++x)
-            coloured += isColoured(image.pixel(x, y)) ? 1 : 0;
-    EXPECT_EQ(coloured, 0);
+    EXPECT_EQ(countPixels(image.copy(inner), isColoured), 0);
     // The colour scale still shows its gradient.
     const QRect bar = view->colorScale()->axis()->axisRect()->rect();
     EXPECT_TRUE(isColoured(image.pixel(bar.center())));
@@ -223,11 +206,7 @@ TEST(ViewRendering, SavesAPictureOfEachMode)
     const QString dir = PENDROVA_PICTURE_DIR;
     ASSERT_TRUE(QDir().mkpath(dir));
     QWidget window;
-    window.resize(640, 480);
-    ViewWidget *view = new ViewWidget(&window);
-    view->setGeometry(0, 0, 640, 480);
-    window.show();
-    settle();
+    ViewWidget *view = showView(window, QSize(640, 480), QSize(640, 480));
     view->resetViewRect();  // as every grid load does
 
     struct Shot { const char *file; int mode; CSurfaceGrid *grid; };

@@ -1,6 +1,6 @@
 #include "view/viewwidget.h"
 
-#include "tests/view/testgrids.h"
+#include "tests/view/viewtesting.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,6 @@
 #include <limits>
 
 namespace {
-
-QCPColorMap *colorMapOf(QCustomPlot &plot)
-{
-    return plot.plottableCount() == 1 ? qobject_cast<QCPColorMap *>(plot.plottable(0)) : nullptr;
-}
 
 QStringList g_messages;
 void collectMessage(QtMsgType, const QMessageLogContext &, const QString &text)
@@ -237,11 +232,7 @@ TEST(ViewWidget, EqualScaleKeepsTheLowerLeftCornerOfTheClippedRange)
         {"saved one unit tall", wide.get(), QRectF(QPointF(105, 53), QPointF(125, 52)), 100, 50, 140, 60},
     };
     QWidget window;
-    window.resize(700, 500);
-    ViewWidget *view = new ViewWidget(&window);
-    view->setGeometry(0, 0, 600, 400);
-    window.show();
-    settle();
+    ViewWidget *view = showView(window, QSize(700, 500), QSize(600, 400));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         view->setGrid(c.grid, true);
@@ -277,11 +268,7 @@ TEST(ViewWidget, ResizeSavesTheRangeAndFitsAgain)
     auto grid = makeGrid(41, 11, 100.0, 50.0, 1.0, 1.0, std::vector<double>(41 * 11, 1.0));
     grid->SetValue(3, 3, 4.0);
     QWidget window;
-    window.resize(800, 800);
-    ViewWidget *view = new ViewWidget(&window);
-    view->setGeometry(0, 0, 600, 400);
-    window.show();
-    settle();
+    ViewWidget *view = showView(window, QSize(800, 800), QSize(600, 400));
     view->resetViewRect();
     view->setGrid(grid.get(), true);
     settle();
@@ -306,11 +293,7 @@ TEST(ViewWidget, ResizeSavesTheRangeAndFitsAgain)
 TEST(ViewWidget, WithoutGridResizeOnlySavesTheRange)
 {
     QWidget window;
-    window.resize(800, 800);
-    ViewWidget *view = new ViewWidget(&window);
-    view->setGeometry(0, 0, 600, 400);
-    window.show();
-    settle();
+    ViewWidget *view = showView(window, QSize(800, 800), QSize(600, 400));
     view->xAxis->setRange(1.0, 2.0);
     view->yAxis->setRange(3.0, 9.0);
     view->setEqualScale();
