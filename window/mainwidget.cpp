@@ -3,6 +3,7 @@
 #include "facies/faciesextractor.h"
 #include "facies/faciesraster.h"
 #include "view/viewwidget.h"
+#include "platform/narrowtofloat.h"
 #include "platform/overridecursor.h"
 #include "ui_mainwidget.h"
 
@@ -83,9 +84,9 @@ void MainWidget::on_btnBlackWhite_clicked()
                   raster);
     COverrideCursor busy(Qt::BusyCursor);
     // Refused for a raster under 2 x 2: the view stays as it was.
-    if (MatToGrid(raster, static_cast<float>(m_pGrid->GetX(0)),
-                  static_cast<float>(m_pGrid->GetY(0)), static_cast<float>(m_pGrid->GetDx()),
-                  static_cast<float>(m_pGrid->GetDy()), &m_maskGrid)) {
+    if (MatToGrid(raster, NarrowToFloat(m_pGrid->GetX(0)), NarrowToFloat(m_pGrid->GetY(0)),
+                  NarrowToFloat(m_pGrid->GetDx()), NarrowToFloat(m_pGrid->GetDy()),
+                  &m_maskGrid)) {
         ui->viewWidget->setViewMode(ViewWidget::ModeBlackWhite);
         ui->viewWidget->setGrid(&m_maskGrid, true);
     }

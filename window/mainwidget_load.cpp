@@ -4,6 +4,7 @@
 #include "facies/faciesextractor.h"
 #include "view/viewwidget.h"
 #include "platform/filenamebytes.h"
+#include "platform/narrowtofloat.h"
 #include "platform/overridecursor.h"
 #include "window/sliderposition.h"
 #include "ui_mainwidget.h"
@@ -86,10 +87,11 @@ void MainWidget::updateGridInfo()
 
     const int nx = m_pGrid->GetNx();
     const int ny = m_pGrid->GetNy();
-    const float dx = static_cast<float>(m_pGrid->GetDx());
-    const float dy = static_cast<float>(m_pGrid->GetDy());
-    const float zMin = static_cast<float>(m_pGrid->GetZRange()[0]);
-    const float zMax = static_cast<float>(m_pGrid->GetZRange()[1]);
+    // A grid without valid values has the Z range (1e300, -1e300): beyond float.
+    const float dx = NarrowToFloat(m_pGrid->GetDx());
+    const float dy = NarrowToFloat(m_pGrid->GetDy());
+    const float zMin = NarrowToFloat(m_pGrid->GetZRange()[0]);
+    const float zMax = NarrowToFloat(m_pGrid->GetZRange()[1]);
 
     const int low = TruncToSlider(zMin);
     const int high = TruncToSlider(zMax);

@@ -45,6 +45,18 @@ protected:
         SetFaciesAreaMin(0.0);
     }
 
+    // The loaded grid's counts and Z range, as GetSurfaceParameter hands them out.
+    static void ExpectHeader(int nx, int ny, double zMin, double zMax)
+    {
+        int n[2] = {0, 0};
+        double z[2] = {0, 0};
+        ASSERT_TRUE(GetSurfaceParameter(&n[0], &n[1], nullptr, nullptr, &z[0], &z[1]));
+        EXPECT_EQ(n[0], nx);
+        EXPECT_EQ(n[1], ny);
+        EXPECT_EQ(z[0], zMin);
+        EXPECT_EQ(z[1], zMax);
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -350,24 +362,13 @@ TEST_F(Controller, APathWithChineseCharactersOpens)
     grid.Set(3, 3, 6.0);
     ASSERT_TRUE(WriteKzw(grid, path));
     ASSERT_TRUE(LoadGridFile(path.c_str()));
-    int nx = 0, ny = 0;
-    double zMin = 0, zMax = 0;
-    ASSERT_TRUE(GetSurfaceParameter(&nx, &ny, nullptr, nullptr, &zMin, &zMax));
-    EXPECT_EQ(nx, 9);
-    EXPECT_EQ(ny, 5);
-    EXPECT_EQ(zMax, 6.0);
+    ExpectHeader(9, 5, 2.0, 6.0);
 }
 
 TEST_F(Controller, ARealGridFromAFile)
 {
     ASSERT_TRUE(LoadGridFile(PENDROVA_TEST_DATA_DIR "/jacksboro_fault_dem.kzw"));
-    int nx = 0, ny = 0;
-    double zMin = 0, zMax = 0;
-    ASSERT_TRUE(GetSurfaceParameter(&nx, &ny, nullptr, nullptr, &zMin, &zMax));
-    EXPECT_EQ(nx, 403);
-    EXPECT_EQ(ny, 344);
-    EXPECT_EQ(zMin, 236.0);
-    EXPECT_EQ(zMax, 1076.0);
+    ASSERT_NO_FATAL_FAILURE(ExpectHeader(403, 344, 236.0, 1076.0));
     EXPECT_EQ(GetFaciesZMin(), 656.0);
     SetFaciesZMin(492.0);
     SetFaciesZMax(539.0);

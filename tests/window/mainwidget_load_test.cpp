@@ -134,6 +134,27 @@ TEST_F(MainWidgetLoadTest, ZBeyondTheIntRangeSaturates)
     EXPECT_EQ(form.edit_zMax->text(), QString::number(INT_MAX));
 }
 
+// Without a valid value the Z range is (1e300, -1e300): narrowed to float it is
+// (inf, -inf), and the sliders saturate instead of converting out of range.
+TEST_F(MainWidgetLoadTest, AGridWithoutValidValuesLoadsWithInfiniteBounds)
+{
+    const QString path = QDir(dir.path()).filePath("blank.kzw");
+    ASSERT_TRUE(WriteGridFile(path, 10, 10, 0.0, 0.0, 1.0, 1.0, [](int, int) { return 1e31; }));
+    ASSERT_EQ(OpenThroughDialog(form, path).size(), 1u) << "a warning box showed";
+    EXPECT_EQ(form.label_zMin->text(), "inf");
+    EXPECT_EQ(form.label_zMax->text(), "-inf");
+    // The lower end lies above the upper one: the slider takes both at INT_MAX.
+    for (QSlider *slider : {form.sliderZMin, form.sliderZMax}) {
+        EXPECT_EQ(slider->minimum(), INT_MAX);
+        EXPECT_EQ(slider->maximum(), INT_MAX);
+    }
+    EXPECT_EQ(form.edit_zMin->text(), "0");  // inf + -inf is no number: 0
+    EXPECT_EQ(form.edit_zMax->text(), QString::number(INT_MIN));
+    QTest::mouseClick(form.btnExecute, Qt::LeftButton);
+    EXPECT_EQ(form.viewWidget->viewMode(), ViewWidget::ModeContours);
+    EXPECT_TRUE(DrawnPoints(form.viewWidget).empty());
+}
+
 // The first draw has every cell blank; the values follow from the event loop.
 TEST_F(MainWidgetLoadTest, DrawsBlankFirstThenTheValues)
 {
@@ -165,15 +186,7 @@ TEST_F(MainWidgetLoadTest, CancelledDialogChangesNothing)
 
 TEST_F(MainWidgetLoadTest, OpenDialogOffersKzwFiles)
 {
-    QStringList filters;
-    DialogResponder responder;
-    responder.answer([&filters](QWidget *dialog) {
-        if (QFileDialog *files = qobject_cast<QFileDialog *>(dialog))
-            filters = files->nameFilters();
-        dialog->close();
-    });
-    QTest::mouseClick(form.btnKzw, Qt::LeftButton);
-    EXPECT_EQ(filters, QStringList{"Kzw files(*.kzw)"});
+    EXPECT_EQ(FiltersOfCancelledDialog(form.btnKzw), QStringList{"Kzw files(*.kzw)"});
 }
 
 TEST_F(MainWidgetLoadTest, EditMovesSliderRoundingHalvesUp)
@@ -193,24 +206,31 @@ TEST_F(MainWidgetLoadTest, EditMovesSliderRoundingHalvesUp)
 TEST_F(MainWidgetLoadTest, EditAndSliderFollowEachOther)
 {
     open(rampFile("ramp.kzw", 20, 20, 1, 1, 2400.0, 2600.0));
-    // Within the range the finer typed value stays and is what a run uses.
-    finish(form.edit_zMin, "2500.6");
-    EXPECT_EQ(form.sliderZMin->value(), 2501);
-    EXPECT_EQ(form.edit_zMin->text(), "2500.6");
-
-    // Beyond the range: the slider stops at its end and the edit shows it ...
-    finish(form.edit_zMin, "9999");
-    EXPECT_EQ(form.sliderZMin->value(), 2600);
-    EXPECT_EQ(form.edit_zMin->text(), "2600");
-    // ... unless the slider already stood there: then the typed value stays.
-    finish(form.edit_zMax, "9999");
-    EXPECT_EQ(form.sliderZMax->value(), 2600);
-    EXPECT_EQ(form.edit_zMax->text(), "9999");
-
-    // Text that is no number counts as 0, below the range.
-    finish(form.edit_zMin, "abc");
-    EXPECT_EQ(form.sliderZMin->value(), 2400);
-    EXPECT_EQ(form.edit_zMin->text(), "2400");
+    // In order: each step starts where the one before it left the controls.
+    struct Step {
+        const char *what;
+        QLineEdit *edit;
+        QSlider *slider;
+        const char *typed;
+        int position;
+        const char *shown;
+    };
+    const Step steps[] = {
+        {"within the range the finer typed value stays (a run uses it)", form.edit_zMin,
+         form.sliderZMin, "2500.6", 2501, "2500.6"},
+        {"beyond the range the slider stops at its end and the edit shows it",
+         form.edit_zMin, form.sliderZMin, "9999", 2600, "2600"},
+        {"unless the slider already stood there: then the typed value stays",
+         form.edit_zMax, form.sliderZMax, "9999", 2600, "9999"},
+        {"text that is no number counts as 0, below the range", form.edit_zMin,
+         form.sliderZMin, "abc", 2400, "2400"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        finish(step.edit, step.typed);
+        EXPECT_EQ(step.slider->value(), step.position);
+        EXPECT_EQ(step.edit->text(), step.shown);
+    }
 
     // The slider writes its edit only beyond a difference of 1.0.
     form.edit_zMax->setText("2550.5");

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,15 +157,9 @@ TEST_F(MainWidgetSaveTest, UnwritablePathShowsTheFailureBox)
 TEST_F(MainWidgetSaveTest, CancelledDialogWritesNothing)
 {
     openAndRun(smallGrid());
-    QStringList filters;
-    DialogResponder responder;
-    responder.answer([&filters](QWidget *dialog) {
-        if (QFileDialog *files = qobject_cast<QFileDialog *>(dialog))
-            filters = files->nameFilters();
-        dialog->close();
-    });
-    QTest::mouseClick(form.btnOutputContours, Qt::LeftButton);
-    ASSERT_EQ(responder.seen().size(), 1u) << "no message after a cancel";
+    std::vector<SeenDialog> seen;
+    const QStringList filters = FiltersOfCancelledDialog(form.btnOutputContours, &seen);
+    ASSERT_EQ(seen.size(), 1u) << "no message after a cancel";
     EXPECT_EQ(filters, QStringList{"Kzv files(*.kzv)"});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"small.kzw"});
 }

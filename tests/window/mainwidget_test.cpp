@@ -46,6 +46,17 @@ protected:
         return path;
     }
     QString discsFile() { return gridFile("discs.kzw", 61, 61, 500.0, 200.0, 0.001, 0.001, discs); }
+    // Opens the discs with the Z window -1 .. 12 in the edits; `grid` gets the same
+    // grid for runs of the test's own engine, `dilate` the spin box's count.
+    void openDiscs(CSurfaceGrid &grid, unsigned &dilate)
+    {
+        const QString path = discsFile();
+        ASSERT_NO_FATAL_FAILURE(open(path));
+        ASSERT_TRUE(grid.LoadFile(QFile::encodeName(path).constData()));
+        form.edit_zMin->setText("-1");
+        form.edit_zMax->setText("12");
+        dilate = static_cast<unsigned>(form.spinDilate->value());
+    }
     void open(const QString &path)
     {
         const std::vector<SeenDialog> seen = OpenThroughDialog(form, path);
@@ -224,13 +235,9 @@ TEST_F(MainWidgetTest, ReadOutShowsPositionAndValue)
 // text; the small disc never shows, the large one always does.
 TEST_F(MainWidgetTest, AreaFloorForZeroNegativeOrText)
 {
-    const QString path = discsFile();
-    open(path);
     CSurfaceGrid grid;
-    ASSERT_TRUE(grid.LoadFile(QFile::encodeName(path).constData()));
-    form.edit_zMin->setText("-1");
-    form.edit_zMax->setText("12");
-    const unsigned dilate = static_cast<unsigned>(form.spinDilate->value());
+    unsigned dilate = 0;
+    ASSERT_NO_FATAL_FAILURE(openDiscs(grid, dilate));
 
     ASSERT_EQ(ExpectedShown(&grid, -1, 12, dilate, 5, 0.0).size(), 2u)
         << "the fixture should give two discs";
@@ -246,13 +253,9 @@ TEST_F(MainWidgetTest, AreaFloorForZeroNegativeOrText)
 
 TEST_F(MainWidgetTest, NegativeOrFractionalSmoothingGivesNoPasses)
 {
-    const QString path = discsFile();
-    open(path);
     CSurfaceGrid grid;
-    ASSERT_TRUE(grid.LoadFile(QFile::encodeName(path).constData()));
-    form.edit_zMin->setText("-1");
-    form.edit_zMax->setText("12");
-    const unsigned dilate = static_cast<unsigned>(form.spinDilate->value());
+    unsigned dilate = 0;
+    ASSERT_NO_FATAL_FAILURE(openDiscs(grid, dilate));
     const std::vector<QPointF> unsmoothed =
         PointsOf(ExpectedShown(&grid, -1, 12, dilate, 0, 0.0001f));
     ASSERT_NE(unsmoothed, PointsOf(ExpectedShown(&grid, -1, 12, dilate, 5, 0.0001f)))

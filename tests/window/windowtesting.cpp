@@ -118,22 +118,39 @@ void DialogResponder::poll()
     answer(dialog);
 }
 
-std::vector<SeenDialog> OpenThroughDialog(const FormWidgets &form, const QString &path)
+// Clicks `button`, chooses `path` in the file dialog and confirms any box after it.
+static std::vector<SeenDialog> ChooseThroughDialog(QPushButton *button, const QString &path)
 {
     DialogResponder responder;
     responder.chooseFile(path);
     responder.pressOk();
-    QTest::mouseClick(form.btnKzw, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
     return responder.seen();
+}
+
+std::vector<SeenDialog> OpenThroughDialog(const FormWidgets &form, const QString &path)
+{
+    return ChooseThroughDialog(form.btnKzw, path);
 }
 
 std::vector<SeenDialog> SaveThroughDialog(const FormWidgets &form, const QString &path)
 {
+    return ChooseThroughDialog(form.btnOutputContours, path);
+}
+
+QStringList FiltersOfCancelledDialog(QPushButton *button, std::vector<SeenDialog> *seen)
+{
+    QStringList filters;
     DialogResponder responder;
-    responder.chooseFile(path);
-    responder.pressOk();
-    QTest::mouseClick(form.btnOutputContours, Qt::LeftButton);
-    return responder.seen();
+    responder.answer([&filters](QWidget *dialog) {
+        if (QFileDialog *files = qobject_cast<QFileDialog *>(dialog))
+            filters = files->nameFilters();
+        dialog->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (seen)
+        *seen = responder.seen();
+    return filters;
 }
 
 bool WriteGridFile(const QString &path, int nx, int ny, double x0, double y0, double dx,

@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <deque>
@@ -78,6 +79,10 @@ private:
 std::vector<SeenDialog> OpenThroughDialog(const FormWidgets &form, const QString &path);
 // Saves through the output button and the save dialog.
 std::vector<SeenDialog> SaveThroughDialog(const FormWidgets &form, const QString &path);
+// Clicks `button` and closes the file dialog that it opens, as a cancel; returns
+// the dialog's name filters, and in `seen` (when given) every dialog that showed.
+QStringList FiltersOfCancelledDialog(QPushButton *button,
+                                     std::vector<SeenDialog> *seen = nullptr);
 
 // Writes a grid to a Kzw file; z(col, row) gives the values.
 bool WriteGridFile(const QString &path, int nx, int ny, double x0, double y0, double dx,
