@@ -3,6 +3,7 @@
 #include "api/contourtext.h"
 #include "facies/faciesextractor.h"
 #include "facies/faciesraster.h"
+#include "facies/viewoutlines.h"
 #include "platform/filenamebytes.h"
 #include "platform/narrowtofloat.h"
 #include "platform/overridecursor.h"
@@ -13,7 +14,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include <opencv2/imgproc.hpp>
+#include <opencv2/core/mat.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -132,22 +133,7 @@ void CFaciesController::ShowContours()
     m_pView->setViewMode(ViewWidget::ModeContours);
     m_pView->setGrid(m_pGrid, false);
 
-    float areaMin = NarrowToFloat(m_dAreaMin);
-    if (areaMin < 0.0001)
-        areaMin = 0.0001f;
-
-    OutlineSet world;
-    m_pExtractor->ContoursToWorld(m_pExtractor->GetContours(), world, 0);
-    world.erase(std::remove_if(world.begin(), world.end(),
-                               [](const Outline &outline) { return outline.size() < 3; }),
-                world.end());
-    OutlineSet kept;
-    kept.reserve(world.size());
-    for (const Outline &outline : world) {
-        if (cv::contourArea(outline, false) >= areaMin)
-            kept.push_back(outline);
-    }
-    m_pView->setContours(kept);
+    m_pView->setContours(ViewOutlines(*m_pExtractor, NarrowToFloat(m_dAreaMin)));
     m_pView->updateDraw();
 }
 

@@ -2,6 +2,7 @@
 
 #include "facies/faciesextractor.h"
 #include "facies/faciesraster.h"
+#include "facies/viewoutlines.h"
 #include "view/viewwidget.h"
 #include "platform/narrowtofloat.h"
 #include "platform/overridecursor.h"
@@ -11,7 +12,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
-#include <opencv2/imgproc.hpp>
+#include <opencv2/core/mat.hpp>
 
 MainWidget::MainWidget(QWidget *parent)
     : QWidget(parent), ui(new Ui_MainWidget), m_pGrid(nullptr), m_pExtractor(nullptr)
@@ -122,22 +123,7 @@ void MainWidget::showContours()
     ui->viewWidget->setViewMode(ViewWidget::ModeContours);
     ui->viewWidget->setGrid(m_pGrid, false);
 
-    float areaFloor = ui->edit_minArea->text().toFloat();
-    if (static_cast<double>(areaFloor) < 0.0001)
-        areaFloor = 0.0001f;
-
-    OutlineSet world;
-    m_pExtractor->ContoursToWorld(m_pExtractor->GetContours(), world, 0);
-    OutlineSet kept;
-    for (const Outline &outline : world) {
-        // Fewer than three points enclose no area; an empty outline would also
-        // trip OpenCV's input check.
-        if (outline.size() < 3)
-            continue;
-        if (cv::contourArea(outline, false) >= static_cast<double>(areaFloor))
-            kept.push_back(outline);
-    }
-    ui->viewWidget->setContours(kept);
+    ui->viewWidget->setContours(ViewOutlines(*m_pExtractor, ui->edit_minArea->text().toFloat()));
     ui->viewWidget->updateDraw();
 }
 

@@ -1,0 +1,23 @@
+#include "facies/viewoutlines.h"
+
+#include "facies/faciesextractor.h"
+
+#include <opencv2/imgproc.hpp>
+
+OutlineSet ViewOutlines(CFaciesExtractor &extractor, float areaMin)
+{
+    if (areaMin < 0.0001)
+        areaMin = 0.0001f;
+
+    OutlineSet world;
+    extractor.ContoursToWorld(extractor.GetContours(), world, 0);
+    OutlineSet kept;
+    kept.reserve(world.size());
+    for (const Outline &outline : world) {
+        // Fewer than three points enclose no area; an empty outline would also
+        // trip OpenCV's input check.
+        if (outline.size() >= 3 && cv::contourArea(outline, false) >= areaMin)
+            kept.push_back(outline);
+    }
+    return kept;
+}
