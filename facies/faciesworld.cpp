@@ -3,6 +3,7 @@
 #include "facies/contoursmooth.h"
 #include "grid/surfacegrid.h"
 #include "platform/geometry/polyline.h"
+#include "platform/narrowtofloat.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -21,8 +22,8 @@ struct CFloatFrame {
 
 static CFloatFrame floatFrame(const CSurfaceGrid &grid)
 {
-    return {static_cast<float>(grid.GetX(0)), static_cast<float>(grid.GetY(0)),
-            static_cast<float>(grid.GetDx()), static_cast<float>(grid.GetDy())};
+    return {NarrowToFloat(grid.GetX(0)), NarrowToFloat(grid.GetY(0)),
+            NarrowToFloat(grid.GetDx()), NarrowToFloat(grid.GetDy())};
 }
 
 void CFaciesExtractor::ContourToWorld(const Outline &in, Outline &out, int smooth)
