@@ -151,7 +151,7 @@ void ViewWidget::updateDraw()
 void ViewWidget::drawContours()
 {
     clearItems();
-    const QPen pen(QColor(Qt::black));
+    const QPen pen{QColor(Qt::black)};
     for (const Outline &outline : m_contours) {
         if (outline.empty())
             continue;
