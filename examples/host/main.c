@@ -15,6 +15,7 @@
                          ZMax and the dilation count from the grid's Z range)
      --screenshot FILE   save a PNG of the window before quitting
      --quit-after MS     quit after MS milliseconds (default: run until closed)
+     --quit-when-shown   quit once the view shows in the window
 
    The "Pline." text of the outlines goes to standard output, byte for byte. */
 
@@ -27,6 +28,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 /* The library's functions that this host calls, looked up by their plain names. */
 struct Library {
@@ -50,6 +52,7 @@ struct Options {
     gchar *zMin, *zMax, *dilate, *area, *smooth;
     gchar *screenshot;
     gint quitAfter;
+    gboolean quitWhenShown;
     gchar **grid; /* the remaining argument */
 };
 
@@ -59,6 +62,8 @@ struct Host {
     GtkWidget *window;
     const char *screenshot;
     gboolean failed;
+    GdkPixbuf *lastShot; /* owns: the previous look at the window, while waiting */
+    int sameShots;       /* how many looks in a row it has stayed the same */
 };
 
 static void *symbol(void *handle, const char *name, gboolean *missing)
@@ -160,8 +165,9 @@ static gboolean on_configure(GtkWidget *widget, GdkEventConfigure *event, gpoint
     return FALSE;
 }
 
-/* The window as it is on screen, the library's view inside it included. */
-static gboolean save_screenshot(GtkWidget *window, const char *file)
+/* The window as it is on screen, the library's view inside it included; null when
+   it cannot be read. */
+static GdkPixbuf *grab_window(GtkWidget *window)
 {
     GdkWindow *gdkWindow = gtk_widget_get_window(window);
     int width = gdk_window_get_width(gdkWindow);
@@ -169,26 +175,86 @@ static gboolean save_screenshot(GtkWidget *window, const char *file)
     int x = 0, y = 0;
     gdk_window_get_origin(gdkWindow, &x, &y);
     /* Read from the screen, where the view's native window shows over ours. */
-    GdkPixbuf *shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y,
-                                                 width, height);
+    return gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, width, height);
+}
+
+static gboolean save_screenshot(GdkPixbuf *shot, const char *file)
+{
     GError *error = NULL;
     gboolean saved = shot && gdk_pixbuf_save(shot, file, "png", &error, NULL);
     if (!saved)
         fprintf(stderr, "pendrova-host: cannot save %s: %s\n", file,
                 error ? error->message : "no image of the window");
     g_clear_error(&error);
-    if (shot)
-        g_object_unref(shot);
     return saved;
+}
+
+/* Saves the screenshot, if asked for one, and ends the main loop. */
+static void finish(struct Host *host, GdkPixbuf *shot)
+{
+    if (host->screenshot && !save_screenshot(shot, host->screenshot))
+        host->failed = TRUE;
+    g_main_loop_quit(host->loop);
 }
 
 static gboolean on_quit_timer(gpointer data)
 {
     struct Host *host = data;
-    if (host->screenshot && !save_screenshot(host->window, host->screenshot))
-        host->failed = TRUE;
-    g_main_loop_quit(host->loop);
+    GdkPixbuf *shot = grab_window(host->window);
+    finish(host, shot);
+    if (shot)
+        g_object_unref(shot);
     return G_SOURCE_REMOVE;
+}
+
+static gboolean same_pixels(GdkPixbuf *a, GdkPixbuf *b)
+{
+    return gdk_pixbuf_get_width(a) == gdk_pixbuf_get_width(b) &&
+           gdk_pixbuf_get_height(a) == gdk_pixbuf_get_height(b) &&
+           gdk_pixbuf_get_byte_length(a) == gdk_pixbuf_get_byte_length(b) &&
+           memcmp(gdk_pixbuf_read_pixels(a), gdk_pixbuf_read_pixels(b),
+                  gdk_pixbuf_get_byte_length(a)) == 0;
+}
+
+/* One colour all over: the view has not painted yet. */
+static gboolean one_colour(GdkPixbuf *p)
+{
+    const guint8 *pixels = gdk_pixbuf_read_pixels(p);
+    const int stride = gdk_pixbuf_get_rowstride(p);
+    const int bytes = gdk_pixbuf_get_n_channels(p) * gdk_pixbuf_get_width(p);
+    for (int y = 0; y < gdk_pixbuf_get_height(p); ++y)
+        for (int i = 0; i < bytes; ++i)
+            if (pixels[y * stride + i] != pixels[i % gdk_pixbuf_get_n_channels(p)])
+                return FALSE;
+    return TRUE;
+}
+
+/* The view paints from the library's queued events and the X server's, which this
+   program cannot see: it is taken as shown once the window has a picture that stays
+   the same over several looks. */
+enum { SHOWN_LOOK_MS = 50, SHOWN_SAME_LOOKS = 5 };
+
+static gboolean on_shown_timer(gpointer data)
+{
+    struct Host *host = data;
+    if (!gtk_widget_get_mapped(host->window))
+        return G_SOURCE_CONTINUE;
+    GdkPixbuf *shot = grab_window(host->window);
+    if (!shot || one_colour(shot)) {
+        host->sameShots = 0;
+    } else if (host->lastShot && same_pixels(shot, host->lastShot)) {
+        if (++host->sameShots >= SHOWN_SAME_LOOKS) {
+            finish(host, shot);
+            g_object_unref(shot);
+            return G_SOURCE_REMOVE;
+        }
+    } else {
+        host->sameShots = 1;
+    }
+    if (host->lastShot)
+        g_object_unref(host->lastShot);
+    host->lastShot = shot;
+    return G_SOURCE_CONTINUE;
 }
 
 static gboolean on_delete(GtkWidget *widget, GdkEvent *event, gpointer data)
@@ -219,16 +285,26 @@ int main(int argc, char *argv[])
     struct Options o = {0};
     o.library = g_strdup("libPendrova.so");
     GOptionEntry entries[] = {
-        {"library", 0, 0, G_OPTION_ARG_FILENAME, &o.library, "Library to load", "FILE"},
-        {"zmin", 0, 0, G_OPTION_ARG_STRING, &o.zMin, "Lower Z of the facies window", "Z"},
-        {"zmax", 0, 0, G_OPTION_ARG_STRING, &o.zMax, "Upper Z of the facies window", "Z"},
-        {"dilate", 0, 0, G_OPTION_ARG_STRING, &o.dilate, "Dilation count", "N"},
-        {"area", 0, 0, G_OPTION_ARG_STRING, &o.area, "Minimum outline area", "A"},
-        {"smooth", 0, 0, G_OPTION_ARG_STRING, &o.smooth, "Smoothing passes", "N"},
-        {"screenshot", 0, 0, G_OPTION_ARG_FILENAME, &o.screenshot, "Save a PNG of the window",
-         "FILE"},
-        {"quit-after", 0, 0, G_OPTION_ARG_INT, &o.quitAfter, "Quit after MS milliseconds",
-         "MS"},
+        {"library", 0, 0, G_OPTION_ARG_FILENAME, &o.library,
+         "Library to load (default: libPendrova.so, found as dlopen finds it)", "FILE"},
+        {"zmin", 0, 0, G_OPTION_ARG_STRING, &o.zMin,
+         "Lower Z of the facies window, in the grid's Z unit (default: the middle of the "
+         "grid's Z range)", "Z"},
+        {"zmax", 0, 0, G_OPTION_ARG_STRING, &o.zMax,
+         "Upper Z of the facies window, in the grid's Z unit (default: the top of the "
+         "grid's Z range)", "Z"},
+        {"dilate", 0, 0, G_OPTION_ARG_STRING, &o.dilate,
+         "Dilation count, in passes over the facies raster (default: 2)", "N"},
+        {"area", 0, 0, G_OPTION_ARG_STRING, &o.area,
+         "Minimum outline area, in square map units (default: 0, keep every outline)", "A"},
+        {"smooth", 0, 0, G_OPTION_ARG_STRING, &o.smooth,
+         "Smoothing passes over each outline (default: 5)", "N"},
+        {"screenshot", 0, 0, G_OPTION_ARG_FILENAME, &o.screenshot,
+         "Save a PNG of the window before quitting (default: none)", "FILE"},
+        {"quit-after", 0, 0, G_OPTION_ARG_INT, &o.quitAfter,
+         "Quit after MS milliseconds (default: 0, run until the window is closed)", "MS"},
+        {"quit-when-shown", 0, 0, G_OPTION_ARG_NONE, &o.quitWhenShown,
+         "Quit once the view shows in the window (default: off)", NULL},
         {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &o.grid, NULL, "GRID.kzw"},
         {NULL, 0, 0, 0, NULL, NULL, NULL}};
 
@@ -277,7 +353,11 @@ int main(int argc, char *argv[])
         host.lib.resizeQtWidget(width, height);
         if (o.quitAfter > 0)
             g_timeout_add((guint)o.quitAfter, on_quit_timer, &host);
+        if (o.quitWhenShown)
+            g_timeout_add(SHOWN_LOOK_MS, on_shown_timer, &host);
         g_main_loop_run(host.loop);
+        if (host.lastShot)
+            g_object_unref(host.lastShot);
         if (host.failed)
             status = 1;
     }

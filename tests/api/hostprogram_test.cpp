@@ -21,7 +21,8 @@ struct HostRun {
     std::string out;
 };
 
-// The host's standard output; its standard error goes to the test's.
+// The host's standard output; its standard error goes to the test's. A host that
+// has not ended within a minute is stopped (status 124).
 HostRun RunHost(const std::string &arguments)
 {
     // xvfb-run -a takes the first free display from -n on; tests that start at the
@@ -30,7 +31,7 @@ HostRun RunHost(const std::string &arguments)
     // The library by its path: under the sanitizers dlopen does not search the
     // program's run path.
     const std::string command = "env -u QT_QPA_PLATFORM NO_AT_BRIDGE=1 xvfb-run -a -n " + display +
-                                " -s '-screen 0 1280x1024x24' '" PENDROVA_HOST_PROGRAM
+                                " -s '-screen 0 1280x1024x24' timeout 60 '" PENDROVA_HOST_PROGRAM
                                 "' --library '" PENDROVA_LIBRARY_FILE "' " + arguments;
     HostRun run;
     FILE *pipe = popen(command.c_str(), "r");
@@ -59,9 +60,10 @@ TEST_F(HostProgram, ShowsTheViewInItsWindowAndPrintsTheOutlines)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string shot = QFile::encodeName(dir.filePath("host.png")).toStdString();
-    const HostRun run = RunHost("--dilate 1 --area 5000 --smooth 3 --quit-after 3000 --screenshot '" +
+    const HostRun run = RunHost("--dilate 1 --area 5000 --smooth 3 --quit-when-shown --screenshot '" +
                                 shot + "' '" PENDROVA_SAMPLE_GRID "'");
-    EXPECT_EQ(run.status, 0) << "the host ends cleanly after ShutdownQtApplication";
+    EXPECT_EQ(run.status, 0) << "the host ends cleanly after ShutdownQtApplication, once the "
+                                "view has shown (124: it never did)";
 
     // The same grid and parameters in this process.
     ASSERT_TRUE(LoadGridFile(PENDROVA_SAMPLE_GRID));
@@ -104,7 +106,7 @@ TEST_F(HostProgram, ShowsTheViewInItsWindowAndPrintsTheOutlines)
 
 TEST(HostProgramFailure, AGridThatCannotBeLoadedIsReported)
 {
-    const HostRun run = RunHost("--quit-after 100 'no such grid.kzw'");
+    const HostRun run = RunHost("--quit-when-shown 'no such grid.kzw'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
 }
