@@ -1,4 +1,8 @@
 // The public header on its own in a C++ translation unit.
 #include "api/exports.h"
 
-bool (*const loadGridFile)(const char *) = &LoadGridFile;
+// A call through the header's declarations, checked as C++.
+bool LoadThroughHeader(const char *path)
+{
+    return LoadGridFile(path);
+}
