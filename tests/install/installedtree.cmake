@@ -1,5 +1,6 @@
-# Installs the build into WORK_DIR/prefix and builds the host in HOST_DIR against that
-# tree alone, once through find_package(Pendrova) and once through pkg-config.
+# Installs the build into a temporary prefix and builds the host in HOST_DIR against
+# that tree alone, once through find_package(Pendrova) and once through pkg-config.
+# The folder is left behind when a step fails, for a look.
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -17,7 +18,14 @@ function(check_host_output text how)
   endif()
 endfunction()
 
-file(REMOVE_RECURSE ${WORK_DIR})
+set(tmp $ENV{TMPDIR})
+if(NOT tmp)
+  set(tmp /tmp)
+endif()
+string(RANDOM LENGTH 10 tag)
+set(WORK_DIR ${tmp}/pendrova-installed-${tag})
+file(MAKE_DIRECTORY ${WORK_DIR})
+message(STATUS "installing into ${WORK_DIR}/prefix")
 set(prefix ${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
@@ -62,3 +70,5 @@ run(${C_COMPILER} -std=c99 -pedantic-errors -Wall -Wextra -Werror ${cflags}
 set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
 run(${WORK_DIR}/pkgconfig-host)
 check_host_output("${out}" "pkg-config")
+
+file(REMOVE_RECURSE ${WORK_DIR})
