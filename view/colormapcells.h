@@ -1,0 +1,77 @@
+#ifndef PENDROVA_VIEW_COLORMAPCELLS_H
+#define PENDROVA_VIEW_COLORMAPCELLS_H
+
+#include "view/viewmarkers.h"
+
+#include <qcustomplot.h>
+
+// Direct access to the cell and alpha arrays of a QCPColorMapData, which QCustomPlot
+// keeps protected. Member pointers formed in a derived class reach them legally.
+class ColorMapCells : private QCPColorMapData
+{
+public:
+    // The cell array, or null when the data is empty or its allocation failed.
+    static double *cells(QCPColorMapData *data) { return data->*(&ColorMapCells::mData); }
+    static unsigned char *alpha(QCPColorMapData *data)
+    {
+        return data->*(&ColorMapCells::mAlpha);
+    }
+    static void setBounds(QCPColorMapData *data, const QCPRange &bounds)
+    {
+        data->*(&ColorMapCells::mDataBounds) = bounds;
+    }
+    static void markModified(QCPColorMapData *data)
+    {
+        data->*(&ColorMapCells::mDataModified) = true;
+    }
+};
+
+// Writes every cell of data, row by row in the data's own order, with value(col, row).
+// A cell above kTransparentAbove gets alpha 0, every other one full alpha; the alpha
+// array is made only when some cell needs it. The data bounds come out as cell by cell
+// writes into freshly sized data would leave them: 0 and every value, NaN left out.
+// False when an array could not be allocated; the data is then left empty.
+template <class CellValue>
+bool FillCells(QCPColorMapData *data, CellValue value)
+{
+    const int cols = data->keySize();
+    const int rows = data->valueSize();
+    if (data->isEmpty())
+        return true;
+    double *cells = ColorMapCells::cells(data);
+    if (!cells) {
+        data->setSize(0, 0);
+        return false;
+    }
+    data->clearAlpha();
+    unsigned char *alpha = nullptr;
+    double lower = 0.0;
+    double upper = 0.0;
+    for (int r = 0; r < rows; ++r) {
+        double *line = cells + static_cast<size_t>(r) * static_cast<size_t>(cols);
+        for (int c = 0; c < cols; ++c) {
+            const double z = value(c, r);
+            line[c] = z;
+            if (z < lower)
+                lower = z;
+            if (z > upper)
+                upper = z;
+            if (z > kTransparentAbove) {
+                if (!alpha) {
+                    data->setAlpha(c, r, 0);
+                    alpha = ColorMapCells::alpha(data);
+                    if (!alpha) {
+                        data->setSize(0, 0);
+                        return false;
+                    }
+                }
+                alpha[static_cast<size_t>(r) * static_cast<size_t>(cols) + c] = 0;
+            }
+        }
+    }
+    ColorMapCells::setBounds(data, QCPRange(lower, upper));
+    ColorMapCells::markModified(data);
+    return true;
+}
+
+#endif
