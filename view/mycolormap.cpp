@@ -149,9 +149,10 @@ void MyColorMap::updateDraw()
     // the mean above the transparency limit.
     QCPColorMap *map = layoutColorMap();
     const CSurfaceGrid &grid = *m_pGrid;
-    m_cellsAllocated = FillCells(map->data(), [&grid](int c, int r) {
+    const bool filled = FillCells(map->data(), [&grid](int c, int r) {
         return (grid.GetValue(c + 1, r) + grid.GetValue(c + 1, r + 1)) / 2;
     });
+    m_cellsAllocated = m_cellsAllocated && filled;
     forgetCells();
     map->setVisible(true);
     attachColorScale(map);

@@ -9,9 +9,9 @@
 class CSurfaceGrid;
 
 // A QCustomPlot that shows one CSurfaceGrid as a colour map with a colour scale on its
-// right. Cells whose value is above 1e19 are drawn fully transparent, so the plot's
-// background shows through them. The grid is borrowed: the caller keeps it alive
-// until it hands over another one or clears the map.
+// right. Cells whose value is above kTransparentAbove are drawn fully transparent, so
+// the plot's background shows through them. The grid is borrowed: the caller keeps it
+// alive until it hands over another one or clears the map.
 class MyColorMap : public QCustomPlot
 {
     Q_OBJECT

@@ -127,10 +127,11 @@ void ViewWidget::updateDraw()
     if (!keepCells) {
         const CSurfaceGrid &grid = *m_pGrid;
         const bool blank = m_blankData;
-        m_cellsAllocated = FillCells(map->data(), [&grid, lo, hi, blank](int c, int r) {
+        const bool filled = FillCells(map->data(), [&grid, lo, hi, blank](int c, int r) {
             const double z = grid.GetValue(c, r);
             return (lo > z || z > hi || blank) ? kBlankCell : z;
         });
+        m_cellsAllocated = m_cellsAllocated && filled;
         if (m_cellsAllocated)
             m_cells = source;
     }
