@@ -27,10 +27,11 @@ public:
 };
 
 // Writes every cell of data, row by row in the data's own order, with value(col, row).
-// A cell above kTransparentAbove gets alpha 0, every other one full alpha; the alpha
-// array is made only when some cell needs it. The data bounds come out as cell by cell
-// writes into freshly sized data would leave them: 0 and every value, NaN left out.
-// False when an array could not be allocated; the data is then left empty.
+// A cell above kTransparentAbove gets alpha 0, every other one full alpha. An alpha
+// array of an earlier fill is rewritten in the same pass; without one, one is made only
+// when some cell needs it. The data bounds come out as cell by cell writes into
+// freshly sized data would leave them: 0 and every value, NaN left out. False when an
+// array could not be allocated; the data is then left empty.
 template <class CellValue>
 bool FillCells(QCPColorMapData *data, CellValue value)
 {
@@ -43,12 +44,12 @@ bool FillCells(QCPColorMapData *data, CellValue value)
         data->setSize(0, 0);
         return false;
     }
-    data->clearAlpha();
-    unsigned char *alpha = nullptr;
+    unsigned char *alpha = ColorMapCells::alpha(data);
     double lower = 0.0;
     double upper = 0.0;
     for (int r = 0; r < rows; ++r) {
-        double *line = cells + static_cast<size_t>(r) * static_cast<size_t>(cols);
+        const size_t offset = static_cast<size_t>(r) * static_cast<size_t>(cols);
+        double *line = cells + offset;
         for (int c = 0; c < cols; ++c) {
             const double z = value(c, r);
             line[c] = z;
@@ -56,17 +57,18 @@ bool FillCells(QCPColorMapData *data, CellValue value)
                 lower = z;
             if (z > upper)
                 upper = z;
-            if (z > kTransparentAbove) {
+            const bool transparent = z > kTransparentAbove;
+            if (transparent && !alpha) {
+                // Made opaque throughout; the cells before this one are all opaque.
+                data->setAlpha(c, r, 0);
+                alpha = ColorMapCells::alpha(data);
                 if (!alpha) {
-                    data->setAlpha(c, r, 0);
-                    alpha = ColorMapCells::alpha(data);
-                    if (!alpha) {
-                        data->setSize(0, 0);
-                        return false;
-                    }
+                    data->setSize(0, 0);
+                    return false;
                 }
-                alpha[static_cast<size_t>(r) * static_cast<size_t>(cols) + c] = 0;
             }
+            if (alpha)
+                alpha[offset + static_cast<size_t>(c)] = transparent ? 0 : 255;
         }
     }
     ColorMapCells::setBounds(data, QCPRange(lower, upper));
