@@ -26,6 +26,24 @@ public:
     }
 };
 
+// The colour map's image state, which QCustomPlot keeps protected.
+class ColorMapImage : private QCPColorMap
+{
+public:
+    static bool &invalidated(QCPColorMap *map)
+    {
+        return map->*(&ColorMapImage::mMapImageInvalidated);
+    }
+    // Frees the image ahead of a resize, so that the old one and the new one are never
+    // held at once.
+    static void release(QCPColorMap *map)
+    {
+        map->*(&ColorMapImage::mMapImage) = QImage();
+        map->*(&ColorMapImage::mUndersampledMapImage) = QImage();
+        invalidated(map) = true;
+    }
+};
+
 // Writes every cell of data, row by row in the data's own order, with value(col, row).
 // A cell above kTransparentAbove gets alpha 0, every other one full alpha. An alpha
 // array of an earlier fill is rewritten in the same pass; without one, one is made only

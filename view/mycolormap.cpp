@@ -89,6 +89,7 @@ QCPColorMap *MyColorMap::layoutColorMap()
     const int rows = std::max(0, ny - 1);
     if (data->keySize() != cols || data->valueSize() != rows) {
         forgetCells();
+        ColorMapImage::release(m_pMap);
         data->setSize(cols, rows);
     }
     // QCustomPlot logs a failed allocation and leaves the cells null: show none.

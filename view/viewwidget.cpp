@@ -13,16 +13,6 @@
 // The Z range is widened by this much on each side before cells are judged.
 static const double kRangeMargin = 0.0001;
 
-// Member pointers to the colour map's image state, which QCustomPlot keeps protected.
-class ColorMapImage : private QCPColorMap
-{
-public:
-    static bool &invalidated(QCPColorMap *map)
-    {
-        return map->*(&ColorMapImage::mMapImageInvalidated);
-    }
-};
-
 ViewWidget::ViewWidget(QWidget *parent)
     : MyColorMap(parent),
       m_blankData(false),
