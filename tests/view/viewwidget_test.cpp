@@ -368,3 +368,42 @@ TEST(ViewWidget, OutlinesAreDrawnAndTimedOnlyInContourMode)
     EXPECT_EQ(view.outlineItem()->segmentCount(), 4u);
     EXPECT_EQ(g_messages.size(), 1);
 }
+
+// The load's delayed redraw draws the values once; after a drawing that has shown them
+// already (the outlines of a run right after the load) it would only repeat it.
+TEST(ViewWidget, DelayedRedrawDrawsTheValuesUnlessAlreadyShown)
+{
+    auto grid = rampGrid();
+    const OutlineSet square = {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}};
+    MessageCapture capture;
+    ViewWidget view(nullptr);
+
+    view.showLoadedGrid(grid.get());
+    EXPECT_FALSE(colorMapOf(view)->visible());
+    EXPECT_EQ(colorMapOf(view)->data()->cell(1, 1), 1e20);
+    view.redrawValues(grid.get());
+    EXPECT_TRUE(colorMapOf(view)->visible());
+    EXPECT_EQ(colorMapOf(view)->data()->cell(1, 1), 2.0);
+
+    view.showLoadedGrid(grid.get());
+    view.showOutlines(grid.get(), square);
+    ASSERT_EQ(g_messages.size(), 1);
+    const OutlineItem *outlines = view.outlineItem();
+    ASSERT_NE(outlines, nullptr);
+    view.redrawValues(grid.get());
+    EXPECT_EQ(g_messages.size(), 1) << "the outlines were drawn again";
+    EXPECT_EQ(view.outlineItem(), outlines);
+    EXPECT_EQ(view.viewMode(), ViewWidget::ModeContours);
+
+    // Another grid shown since: the redraw draws the loaded one, in the current mode.
+    auto other = makeGrid(2, 2, 0.0, 0.0, 1.0, 1.0, {0, 1, 2, 3});
+    view.setViewMode(ViewWidget::ModeBlackWhite);
+    view.setGrid(other.get(), true);
+    view.redrawValues(grid.get());
+    EXPECT_EQ(view.grid(), grid.get());
+    EXPECT_EQ(colorMapOf(view)->gradient(), QCPColorGradient(QCPColorGradient::gpGrayscale));
+    EXPECT_EQ(colorMapOf(view)->data()->cell(1, 1), 2.0);
+
+    view.redrawValues(nullptr);  // no grid held any more: nothing happens
+    EXPECT_EQ(view.grid(), grid.get());
+}
