@@ -53,8 +53,8 @@ protected:
     void attachColorScale(QCPColorMap *map);
     void setupMarginGroup();
 
-    // The map's cells as written by the last fill; m_cellsGrid is null when they no
-    // longer stand for any grid.
+    // What the map's cells were last filled from; grid is null when they no longer
+    // stand for any grid.
     struct CellSource {
         const CSurfaceGrid *grid;
         double lo;

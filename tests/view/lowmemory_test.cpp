@@ -22,6 +22,7 @@
 
 namespace {
 
+#ifndef PENDROVA_ASAN
 // Bytes of address space the process holds now.
 long long addressSpace()
 {
@@ -67,6 +68,7 @@ int loadTooLargeForTheView()
     ShutdownQtApplication();
     return 0;
 }
+#endif
 
 } // namespace
 
