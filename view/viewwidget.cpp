@@ -114,18 +114,23 @@ void ViewWidget::updateDraw()
     QCPColorMap *map = layoutColorMap();
     const CellSource source{m_pGrid, lo, hi, m_blankData};
     const bool keepCells = cellsHold(source);
-    if (!keepCells) {
+    if (!keepCells && m_blankData) {
+        // Every cell would be blank, so the map is hidden instead of filled with the
+        // blank marker; its bounds are those such a fill would leave.
+        if (!map->data()->isEmpty())
+            ColorMapCells::setBounds(map->data(), QCPRange(0.0, kBlankCell));
+        if (m_cellsAllocated)
+            m_cells = source;
+    } else if (!keepCells) {
         const CSurfaceGrid &grid = *m_pGrid;
-        const bool blank = m_blankData;
-        const bool filled = FillCells(map->data(), [&grid, lo, hi, blank](int c, int r) {
+        const bool filled = FillCells(map->data(), [&grid, lo, hi](int c, int r) {
             const double z = grid.GetValue(c, r);
-            return (lo > z || z > hi || blank) ? kBlankCell : z;
+            return (lo > z || z > hi) ? kBlankCell : z;
         });
         m_cellsAllocated = m_cellsAllocated && filled;
         if (m_cellsAllocated)
             m_cells = source;
     }
-    // A blank frame has nothing to colour.
     map->setVisible(!m_blankData);
 
     // With the cells kept, the image stays valid when the gradient and the data

@@ -57,7 +57,8 @@ public:
     const OutlineSet &contours() const { return m_contours; }
     QRectF viewRect() const { return m_viewRect; }
 
-    // While true every drawing leaves every cell blank.
+    // While true every drawing leaves every cell blank: the colour map is laid out
+    // but not shown.
     bool m_blankData;
 
 protected:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -43,6 +44,18 @@ std::unique_ptr<CSurfaceGrid> edgeGrid()
     auto grid = std::make_unique<CSurfaceGrid>();
     grid->SetData(4, 3, 0.0, 0.0, 1.0, 1.0, values.data(), 0.0, 10.0);
     return grid;
+}
+
+int colouredPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            n += (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) ? 1 : 0;
+        }
+    }
+    return n;
 }
 
 // A smooth 5 × 5 grid with the Z range [0, 8].
@@ -105,20 +118,24 @@ TEST(ViewWidget, NotANumberPassesToTheMapUnchanged)
 TEST(ViewWidget, BlankDataLeavesEveryCellBlank)
 {
     auto grid = rampGrid();
-    ViewWidget view(nullptr);
-    view.m_blankData = true;
-    view.setGrid(grid.get(), true);
-    QCPColorMapData *data = colorMapOf(view)->data();
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            EXPECT_EQ(data->cell(c, r), 1e20);
-            EXPECT_EQ(data->alpha(c, r), 0);
-        }
-    }
-    EXPECT_DOUBLE_EQ(colorMapOf(view)->dataRange().upper, 8.0);
-    view.m_blankData = false;
-    view.updateDraw();
-    EXPECT_EQ(colorMapOf(view)->data()->cell(3, 2), 5.0);
+    QWidget window;
+    ViewWidget *view = showView(window, QSize(400, 300), QSize(400, 300));
+    view->m_blankData = true;
+    view->setGrid(grid.get(), true);
+    settle();
+    // The frame of the grid, without a coloured pixel in the plot area.
+    QCPColorMap *map = colorMapOf(*view);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->data()->keySize(), 4);
+    EXPECT_DOUBLE_EQ(map->dataRange().upper, 8.0);
+    const QRect inner = view->axisRect(0)->rect().adjusted(2, 2, -2, -2);
+    EXPECT_EQ(colouredPixels(view->grab().toImage().copy(inner)), 0);
+
+    view->m_blankData = false;
+    view->updateDraw();
+    settle();
+    EXPECT_EQ(colorMapOf(*view)->data()->cell(3, 2), 5.0);
+    EXPECT_GT(colouredPixels(view->grab().toImage().copy(inner)), inner.width() * inner.height() / 2);
 }
 
 TEST(ViewWidget, GradientFollowsTheMode)
@@ -380,7 +397,6 @@ TEST(ViewWidget, DelayedRedrawDrawsTheValuesUnlessAlreadyShown)
 
     view.showLoadedGrid(grid.get());
     EXPECT_FALSE(colorMapOf(view)->visible());
-    EXPECT_EQ(colorMapOf(view)->data()->cell(1, 1), 1e20);
     view.redrawValues(grid.get());
     EXPECT_TRUE(colorMapOf(view)->visible());
     EXPECT_EQ(colorMapOf(view)->data()->cell(1, 1), 2.0);

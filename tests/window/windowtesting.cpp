@@ -235,7 +235,7 @@ static bool showsValues(ViewWidget *view)
     if (view->plottableCount() < 1)
         return false;
     const QCPColorMap *map = qobject_cast<QCPColorMap *>(view->plottable(0));
-    if (!map)
+    if (!map || !map->visible())
         return false;
     QCPColorMapData *data = map->data();
     for (int c = 0; c < data->keySize(); ++c)
