@@ -115,10 +115,18 @@ void ViewWidget::updateDraw()
     const CellSource source{m_pGrid, lo, hi, m_blankData};
     const bool keepCells = cellsHold(source);
     if (!keepCells && m_blankData) {
-        // Every cell would be blank, so the map is hidden instead of filled with the
-        // blank marker; its bounds are those such a fill would leave.
-        if (!map->data()->isEmpty())
-            ColorMapCells::setBounds(map->data(), QCPRange(0.0, kBlankCell));
+        // Every cell would be blank: the map is hidden and its cells are only made
+        // transparent, not filled with the blank marker. Its bounds are those such a
+        // fill would leave.
+        QCPColorMapData *data = map->data();
+        if (!data->isEmpty()) {
+            data->fillAlpha(0);
+            ColorMapCells::setBounds(data, QCPRange(0.0, kBlankCell));
+            if (!ColorMapCells::alpha(data)) {
+                data->setSize(0, 0);
+                m_cellsAllocated = false;
+            }
+        }
         if (m_cellsAllocated)
             m_cells = source;
     } else if (!keepCells) {

@@ -127,6 +127,9 @@ TEST(ViewWidget, BlankDataLeavesEveryCellBlank)
     QCPColorMap *map = colorMapOf(*view);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->data()->keySize(), 4);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(map->data()->alpha(c, r), 0);
     EXPECT_DOUBLE_EQ(map->dataRange().upper, 8.0);
     const QRect inner = view->axisRect(0)->rect().adjusted(2, 2, -2, -2);
     EXPECT_EQ(colouredPixels(view->grab().toImage().copy(inner)), 0);
