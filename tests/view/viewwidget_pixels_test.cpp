@@ -15,6 +15,8 @@
 #include <QPen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 class ReferenceView : public ViewWidget
