@@ -1,9 +1,11 @@
 #include "view/viewwidget.h"
 
 #include "tests/view/viewtesting.h"
+#include "view/outlineitem.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -42,6 +44,18 @@ std::unique_ptr<CSurfaceGrid> edgeGrid()
     auto grid = std::make_unique<CSurfaceGrid>();
     grid->SetData(4, 3, 0.0, 0.0, 1.0, 1.0, values.data(), 0.0, 10.0);
     return grid;
+}
+
+int colouredPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            n += (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) ? 1 : 0;
+        }
+    }
+    return n;
 }
 
 // A smooth 5 × 5 grid with the Z range [0, 8].
@@ -104,20 +118,27 @@ TEST(ViewWidget, NotANumberPassesToTheMapUnchanged)
 TEST(ViewWidget, BlankDataLeavesEveryCellBlank)
 {
     auto grid = rampGrid();
-    ViewWidget view(nullptr);
-    view.m_blankData = true;
-    view.setGrid(grid.get(), true);
-    QCPColorMapData *data = colorMapOf(view)->data();
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            EXPECT_EQ(data->cell(c, r), 1e20);
-            EXPECT_EQ(data->alpha(c, r), 0);
-        }
-    }
-    EXPECT_DOUBLE_EQ(colorMapOf(view)->dataRange().upper, 8.0);
-    view.m_blankData = false;
-    view.updateDraw();
-    EXPECT_EQ(colorMapOf(view)->data()->cell(3, 2), 5.0);
+    QWidget window;
+    ViewWidget *view = showView(window, QSize(400, 300), QSize(400, 300));
+    view->m_blankData = true;
+    view->setGrid(grid.get(), true);
+    settle();
+    // The frame of the grid, without a coloured pixel in the plot area.
+    QCPColorMap *map = colorMapOf(*view);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->data()->keySize(), 4);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(map->data()->alpha(c, r), 0);
+    EXPECT_DOUBLE_EQ(map->dataRange().upper, 8.0);
+    const QRect inner = view->axisRect(0)->rect().adjusted(2, 2, -2, -2);
+    EXPECT_EQ(colouredPixels(view->grab().toImage().copy(inner)), 0);
+
+    view->m_blankData = false;
+    view->updateDraw();
+    settle();
+    EXPECT_EQ(colorMapOf(*view)->data()->cell(3, 2), 5.0);
+    EXPECT_GT(colouredPixels(view->grab().toImage().copy(inner)), inner.width() * inner.height() / 2);
 }
 
 TEST(ViewWidget, GradientFollowsTheMode)
@@ -304,18 +325,17 @@ TEST(ViewWidget, WithoutGridResizeOnlySavesTheRange)
     EXPECT_EQ(view->yAxis->range(), QCPRange(3.0, 9.0));
 }
 
-TEST(ViewWidget, DrawContoursMakesOneBlackLinePerSegment)
+TEST(ViewWidget, DrawContoursDrawsEachOutlineClosedInBlack)
 {
     using P = cv::Point2f;
-    struct Segment { P a, b; };
-    struct Case { const char *name; OutlineSet outlines; std::vector<Segment> segments; };
+    struct Case { const char *name; OutlineSet outlines; OutlineSet drawn; std::size_t segments; };
     const P a(100.1f, 50.2f), b(103.5f, 51.0f), c(101.0f, 54.25f);
     const Case cases[] = {
-        {"no outlines", {}, {}},
-        {"an empty outline is skipped", {{}}, {}},
-        {"one point gives one zero-length segment", {{a}}, {{a, a}}},
-        {"three points close back to the first", {{a, b, c}}, {{a, b}, {b, c}, {c, a}}},
-        {"outlines in order", {{}, {a, b}, {c}}, {{a, b}, {b, a}, {c, c}}},
+        {"no outlines", {}, {}, 0},
+        {"an empty outline is skipped", {{}}, {}, 0},
+        {"one point gives one zero-length segment", {{a}}, {{a}}, 1},
+        {"three points close back to the first", {{a, b, c}}, {{a, b, c}}, 3},
+        {"outlines in order", {{}, {a, b}, {c}}, {{a, b}, {c}}, 3},
     };
     ViewWidget view(nullptr);
     for (const Case &k : cases) {
@@ -323,15 +343,17 @@ TEST(ViewWidget, DrawContoursMakesOneBlackLinePerSegment)
         view.setContours(k.outlines);
         view.drawContours();
         view.drawContours();  // replaces, never adds to, the segments
-        ASSERT_EQ(view.itemCount(), static_cast<int>(k.segments.size()));
-        for (int i = 0; i < view.itemCount(); ++i) {
-            SCOPED_TRACE(i);
-            auto *line = qobject_cast<QCPItemLine *>(view.item(i));
-            ASSERT_NE(line, nullptr);
-            EXPECT_EQ(line->start->coords(), QPointF(k.segments[i].a.x, k.segments[i].a.y));
-            EXPECT_EQ(line->end->coords(), QPointF(k.segments[i].b.x, k.segments[i].b.y));
-            EXPECT_EQ(line->pen(), QPen(QColor(Qt::black)));
+        const OutlineItem *item = view.outlineItem();
+        if (k.segments == 0) {
+            EXPECT_EQ(item, nullptr);
+            EXPECT_EQ(view.itemCount(), 0);
+            continue;
         }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(view.itemCount(), 1);
+        EXPECT_EQ(item->outlines(), k.drawn);
+        EXPECT_EQ(item->segmentCount(), k.segments);
+        EXPECT_EQ(item->pen(), QPen(QColor(Qt::black)));
     }
 }
 
@@ -342,16 +364,17 @@ TEST(ViewWidget, OutlinesAreDrawnAndTimedOnlyInContourMode)
     MessageCapture capture;
     ViewWidget view(nullptr);
     view.setContours(square);
-    EXPECT_EQ(view.itemCount(), 0);  // setContours draws nothing
+    EXPECT_EQ(view.outlineItem(), nullptr);  // setContours draws nothing
 
     view.setGrid(grid.get(), true);
-    EXPECT_EQ(view.itemCount(), 0);
+    EXPECT_EQ(view.outlineItem(), nullptr);
     EXPECT_TRUE(g_messages.isEmpty());
 
     view.setViewMode(ViewWidget::ModeContours);
     view.setGrid(grid.get(), false);
     view.updateDraw();
-    EXPECT_EQ(view.itemCount(), 4);
+    ASSERT_NE(view.outlineItem(), nullptr);
+    EXPECT_EQ(view.outlineItem()->segmentCount(), 4u);
     ASSERT_EQ(g_messages.size(), 1);
     EXPECT_TRUE(QRegularExpression("^drawcontours time elapsed:  \\d+  ms$")
                     .match(g_messages.front()).hasMatch())
@@ -361,6 +384,45 @@ TEST(ViewWidget, OutlinesAreDrawnAndTimedOnlyInContourMode)
     view.clearContours();
     EXPECT_TRUE(view.contours().empty());
     view.updateDraw();
-    EXPECT_EQ(view.itemCount(), 4);
+    ASSERT_NE(view.outlineItem(), nullptr);
+    EXPECT_EQ(view.outlineItem()->segmentCount(), 4u);
     EXPECT_EQ(g_messages.size(), 1);
+}
+
+// The load's delayed redraw draws the values once; after a drawing that has shown them
+// already (the outlines of a run right after the load) it would only repeat it.
+TEST(ViewWidget, DelayedRedrawDrawsTheValuesUnlessAlreadyShown)
+{
+    auto grid = rampGrid();
+    const OutlineSet square = {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}};
+    MessageCapture capture;
+    ViewWidget view(nullptr);
+
+    view.showLoadedGrid(grid.get());
+    EXPECT_FALSE(colorMapOf(view)->visible());
+    view.redrawValues(grid.get());
+    EXPECT_TRUE(colorMapOf(view)->visible());
+    EXPECT_EQ(colorMapOf(view)->data()->cell(1, 1), 2.0);
+
+    view.showLoadedGrid(grid.get());
+    view.showOutlines(grid.get(), square);
+    ASSERT_EQ(g_messages.size(), 1);
+    const OutlineItem *outlines = view.outlineItem();
+    ASSERT_NE(outlines, nullptr);
+    view.redrawValues(grid.get());
+    EXPECT_EQ(g_messages.size(), 1) << "the outlines were drawn again";
+    EXPECT_EQ(view.outlineItem(), outlines);
+    EXPECT_EQ(view.viewMode(), ViewWidget::ModeContours);
+
+    // Another grid shown since: the redraw draws the loaded one, in the current mode.
+    auto other = makeGrid(2, 2, 0.0, 0.0, 1.0, 1.0, {0, 1, 2, 3});
+    view.setViewMode(ViewWidget::ModeBlackWhite);
+    view.setGrid(other.get(), true);
+    view.redrawValues(grid.get());
+    EXPECT_EQ(view.grid(), grid.get());
+    EXPECT_EQ(colorMapOf(view)->gradient(), QCPColorGradient(QCPColorGradient::gpGrayscale));
+    EXPECT_EQ(colorMapOf(view)->data()->cell(1, 1), 2.0);
+
+    view.redrawValues(nullptr);  // no grid held any more: nothing happens
+    EXPECT_EQ(view.grid(), grid.get());
 }

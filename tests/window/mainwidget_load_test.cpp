@@ -164,7 +164,7 @@ TEST_F(MainWidgetLoadTest, DrawsBlankFirstThenTheValues)
     ASSERT_EQ(view->plottableCount(), 1);
     QCPColorMap *map = qobject_cast<QCPColorMap *>(view->plottable(0));
     ASSERT_NE(map, nullptr);
-    EXPECT_GT(map->data()->cell(0, 0), 1e19);
+    EXPECT_FALSE(map->visible()) << "no cell is shown";
     ASSERT_TRUE(WaitForValues(view)) << "the values were never drawn";
     map = qobject_cast<QCPColorMap *>(view->plottable(0));
     ASSERT_NE(map, nullptr);
