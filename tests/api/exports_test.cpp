@@ -145,9 +145,10 @@ TEST(ExportsLifetime, ResizeFixesTheSizeAtTheTopLeftCorner)
     const QRect inside = embedding->rect().marginsRemoved(embedding->layout()->contentsMargins());
     EXPECT_EQ(EmbeddedViewWidget()->geometry(), inside);
 
-    ResizeQtWidget(-5, -5);  // Qt warns and clamps at 0
-    EXPECT_GE(embedding->width(), 0);
-    EXPECT_GE(embedding->height(), 0);
+    ResizeQtWidget(-5, -5);
+    EXPECT_EQ(embedding->size(), QSize(0, 0));
+    ResizeQtWidget(-5, 300);
+    EXPECT_EQ(embedding->size(), QSize(0, 300));
 
     ShutdownQtApplication();
     ResizeQtWidget(320, 240);  // after shutdown: nothing left to resize
@@ -222,10 +223,52 @@ TEST(ExportsLifetime, ShutdownBeforeTheRedrawFiresIsSafe)
     ShutdownQtApplication();
 }
 
-TEST(ExportsLifetime, DeletePointerArrayAcceptsNull)
+// A host that runs Qt itself, in a process of its own: the library uses the host's
+// application and leaves it to the host, which still has it at exit.
+TEST(ExportsLifetime, AHostsOwnApplicationServesAndStaysTheHosts)
 {
-    DeletePointerArray(nullptr);
-    SUCCEED();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int argc = 0;
+            auto *hostApp = new QApplication(argc, nullptr);
+            InitializeQtApplication();
+            EmbedQtWidget(nullptr);
+            EXPECT_NE(EmbeddingWidget(), nullptr);
+            EXPECT_TRUE(TwoPlateaus().Load());
+            ShutdownQtApplication();
+            EXPECT_EQ(QCoreApplication::instance(), hostApp);
+            EXPECT_EQ(EmbeddingWidget(), nullptr);
+            // Again, as a host may start the library more than once.
+            InitializeQtApplication();
+            EmbedQtWidget(nullptr);
+            EXPECT_NE(EmbeddingWidget(), nullptr);
+            ShutdownQtApplication();
+            EXPECT_EQ(QCoreApplication::instance(), hostApp);
+            delete hostApp;
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// An application without widgets cannot carry the view, and no second one is made.
+TEST(ExportsLifetime, AHostsCoreApplicationGetsNoView)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int argc = 0;
+            auto *hostApp = new QCoreApplication(argc, nullptr);
+            InitializeQtApplication();
+            EmbedQtWidget(nullptr);
+            EXPECT_FALSE(showDialog(nullptr));
+            EXPECT_EQ(GetFaciesZMax(), 0.0) << "no controller without a view";
+            ShutdownQtApplication();
+            EXPECT_EQ(QCoreApplication::instance(), hostApp);
+            delete hostApp;
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 namespace {
