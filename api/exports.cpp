@@ -2,8 +2,7 @@
 
 #include "api/faciescontroller.h"
 #include "api/qthost.h"
-
-#include <QString>
+#include "platform/filenamebytes.h"
 
 #include <cstdint>
 
@@ -76,7 +75,7 @@ bool showDialog(HWND parent)
 bool LoadGridFile(const char *path)
 {
     return withController(false, [&](CFaciesController &c) {
-        return path && c.LoadGridFile(QString::fromLocal8Bit(path));
+        return path && c.LoadGridFileBytes(HostFileNameBytes(path));
     });
 }
 

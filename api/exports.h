@@ -27,7 +27,8 @@
    GetContourDataPtr stays owned by the library.
 
    Nothing is thrown across this interface; failures are the results documented
-   below. Paths are NUL-terminated 8-bit strings in the system's local encoding. */
+   below. Paths are NUL-terminated 8-bit strings: on Windows in the system's local
+   encoding, elsewhere the file name's bytes as the file system has them. */
 
 #include "platform/exportmacro.h"
 #include "platform/win32types.h"

@@ -6,12 +6,14 @@
 #include "view/viewwidget.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
@@ -269,6 +271,42 @@ TEST(ExportsLifetime, AHostsCoreApplicationGetsNoView)
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A file name is bytes: one that is no text in the locale's encoding still loads,
+// in a process of its own that starts in that locale.
+TEST(ExportsLifetime, AFileNameThatIsNoTextInTheLocaleLoads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray savedLocale = qgetenv("LC_ALL");
+    for (const char *locale : {"C", "POSIX", "C.UTF-8"}) {
+        for (const char *name : {"latin\xe9.kzw", "utf8 \xc3\xa9.kzw", "bad \xff\xfe.kzw"}) {
+            SCOPED_TRACE(std::string(locale) + " " + name);
+            const std::string path = folder + name;
+            ASSERT_TRUE(WriteKzw(TwoPlateaus(), path));
+            qputenv("LC_ALL", locale);
+            EXPECT_EXIT(
+                {
+                    InitializeQtApplication();
+                    EmbedQtWidget(nullptr);
+                    int nx = 0;
+                    const bool loaded = LoadGridFile(path.c_str()) &&
+                                        GetSurfaceParameter(&nx, nullptr, nullptr, nullptr,
+                                                            nullptr, nullptr) &&
+                                        nx == 12;
+                    ShutdownQtApplication();
+                    std::exit(loaded ? 0 : 1);
+                },
+                ::testing::ExitedWithCode(0), "");
+        }
+    }
+    if (savedLocale.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", savedLocale);
 }
 
 namespace {
