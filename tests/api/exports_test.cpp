@@ -29,7 +29,7 @@ void CheckNothingBeforeTheController()
 {
     ShutdownQtApplication();
     ResizeQtWidget(640, 480);
-    DeletePointerArray(nullptr);
+    DeletePointerArray(nullptr);  // nothing to release: returns, the process stays sound
     EXPECT_FALSE(showDialog(nullptr)) << "no application object yet";
     EmbedQtWidget(nullptr);  // no application object: nothing happens
 
