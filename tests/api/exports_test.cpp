@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 extern "C" int RunCHostSession(void);
 
@@ -73,18 +74,25 @@ void CheckNothingBeforeTheController()
     ShutdownQtApplication();
 }
 
-}  // namespace
-
-// Runs in a process of its own, so that no earlier test has made a controller.
-TEST(ExportsLifetime, BeforeTheControllerEverythingFailsQuietly)
+// Runs body in a process of its own, started afresh so that nothing of this one
+// carries over: its checks must pass and the process must end cleanly.
+void InAFreshProcess(const std::function<void()> &body)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            CheckNothingBeforeTheController();
+            body();
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+// No earlier test may have made a controller.
+TEST(ExportsLifetime, BeforeTheControllerEverythingFailsQuietly)
+{
+    InAFreshProcess(CheckNothingBeforeTheController);
 }
 
 TEST(ExportsLifetime, StartEmbedAndShutdownActOnceEach)
@@ -229,48 +237,40 @@ TEST(ExportsLifetime, ShutdownBeforeTheRedrawFiresIsSafe)
 // application and leaves it to the host, which still has it at exit.
 TEST(ExportsLifetime, AHostsOwnApplicationServesAndStaysTheHosts)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            int argc = 0;
-            auto *hostApp = new QApplication(argc, nullptr);
-            InitializeQtApplication();
-            EmbedQtWidget(nullptr);
-            EXPECT_NE(EmbeddingWidget(), nullptr);
-            EXPECT_TRUE(TwoPlateaus().Load());
-            ShutdownQtApplication();
-            EXPECT_EQ(QCoreApplication::instance(), hostApp);
-            EXPECT_EQ(EmbeddingWidget(), nullptr);
-            // Again, as a host may start the library more than once.
-            InitializeQtApplication();
-            EmbedQtWidget(nullptr);
-            EXPECT_NE(EmbeddingWidget(), nullptr);
-            ShutdownQtApplication();
-            EXPECT_EQ(QCoreApplication::instance(), hostApp);
-            delete hostApp;
-            std::exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    InAFreshProcess([] {
+        int argc = 0;
+        auto *hostApp = new QApplication(argc, nullptr);
+        InitializeQtApplication();
+        EmbedQtWidget(nullptr);
+        EXPECT_NE(EmbeddingWidget(), nullptr);
+        EXPECT_TRUE(TwoPlateaus().Load());
+        ShutdownQtApplication();
+        EXPECT_EQ(QCoreApplication::instance(), hostApp);
+        EXPECT_EQ(EmbeddingWidget(), nullptr);
+        // Again, as a host may start the library more than once.
+        InitializeQtApplication();
+        EmbedQtWidget(nullptr);
+        EXPECT_NE(EmbeddingWidget(), nullptr);
+        ShutdownQtApplication();
+        EXPECT_EQ(QCoreApplication::instance(), hostApp);
+        delete hostApp;
+    });
 }
 
 // An application without widgets cannot carry the view, and no second one is made.
 TEST(ExportsLifetime, AHostsCoreApplicationGetsNoView)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            int argc = 0;
-            auto *hostApp = new QCoreApplication(argc, nullptr);
-            InitializeQtApplication();
-            EmbedQtWidget(nullptr);
-            EXPECT_FALSE(showDialog(nullptr));
-            EXPECT_EQ(GetFaciesZMax(), 0.0) << "no controller without a view";
-            ShutdownQtApplication();
-            EXPECT_EQ(QCoreApplication::instance(), hostApp);
-            delete hostApp;
-            std::exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    InAFreshProcess([] {
+        int argc = 0;
+        auto *hostApp = new QCoreApplication(argc, nullptr);
+        InitializeQtApplication();
+        EmbedQtWidget(nullptr);
+        EXPECT_FALSE(showDialog(nullptr));
+        EXPECT_EQ(GetFaciesZMax(), 0.0) << "no controller without a view";
+        ShutdownQtApplication();
+        EXPECT_EQ(QCoreApplication::instance(), hostApp);
+        delete hostApp;
+    });
 }
 
 // A file name is bytes: one that is no text in the locale's encoding still loads,
@@ -280,7 +280,6 @@ TEST(ExportsLifetime, AFileNameThatIsNoTextInTheLocaleLoads)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QByteArray savedLocale = qgetenv("LC_ALL");
     for (const char *locale : {"C", "POSIX", "C.UTF-8"}) {
         for (const char *name : {"latin\xe9.kzw", "utf8 \xc3\xa9.kzw", "bad \xff\xfe.kzw"}) {
@@ -288,19 +287,15 @@ TEST(ExportsLifetime, AFileNameThatIsNoTextInTheLocaleLoads)
             const std::string path = folder + name;
             ASSERT_TRUE(WriteKzw(TwoPlateaus(), path));
             qputenv("LC_ALL", locale);
-            EXPECT_EXIT(
-                {
-                    InitializeQtApplication();
-                    EmbedQtWidget(nullptr);
-                    int nx = 0;
-                    const bool loaded = LoadGridFile(path.c_str()) &&
-                                        GetSurfaceParameter(&nx, nullptr, nullptr, nullptr,
-                                                            nullptr, nullptr) &&
-                                        nx == 12;
-                    ShutdownQtApplication();
-                    std::exit(loaded ? 0 : 1);
-                },
-                ::testing::ExitedWithCode(0), "");
+            InAFreshProcess([&path] {
+                InitializeQtApplication();
+                EmbedQtWidget(nullptr);
+                EXPECT_TRUE(LoadGridFile(path.c_str()));
+                int nx = 0;
+                EXPECT_TRUE(GetSurfaceParameter(&nx, nullptr, nullptr, nullptr, nullptr, nullptr));
+                EXPECT_EQ(nx, 12);
+                ShutdownQtApplication();
+            });
         }
     }
     if (savedLocale.isNull())
