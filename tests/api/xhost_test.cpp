@@ -71,21 +71,30 @@ private:
     Window m_window = 0;
 };
 
-// Runs action on the About box once it is up, from inside its modal loop.
-void OnAboutBox(const std::function<void(QMessageBox *)> &action)
+// The host's timer: runs action on the About box once it is up, from inside its
+// modal loop.
+class CAboutBoxTimer
 {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            if (!box->isVisible())
+public:
+    explicit CAboutBoxTimer(std::function<void(QMessageBox *)> action)
+    {
+        m_pPoll = new QTimer;
+        QObject::connect(m_pPoll, &QTimer::timeout, [this, action] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
                 return;
-            poll->stop();
-            poll->deleteLater();
+            m_pPoll->stop();
             action(box);
-        }
-    });
-    poll->start(20);
-}
+        });
+        m_pPoll->start(20);
+    }
+    ~CAboutBoxTimer() { delete m_pPoll; }
+    CAboutBoxTimer(const CAboutBoxTimer &) = delete;
+    CAboutBoxTimer &operator=(const CAboutBoxTimer &) = delete;
+
+private:
+    QTimer *m_pPoll;  // owns; deleted by hand, as it may outlive the application
+};
 
 QWinWidget *EmbeddingWidget()
 {
@@ -118,7 +127,7 @@ TEST(HostWindow, AboutBoxIsCentredOverTheHostWindow)
         CHostWindow host(c.x, c.y, c.width, c.height);
         ASSERT_TRUE(host.IsOpen());
         QRect seen;
-        OnAboutBox([&seen](QMessageBox *box) {
+        CAboutBoxTimer timer([&seen](QMessageBox *box) {
             // Let the window system place it first.
             QTimer::singleShot(200, box, [&seen, box] {
                 seen = box->frameGeometry();
@@ -150,11 +159,14 @@ TEST(HostWindow, ShutdownInsideTheAboutBoxEndsTheBoxThenCompletes)
             EmbedQtWidget(host.Handle());
             QPointer<QWinWidget> embedding = EmbeddingWidget();
             bool boxWasUp = false;
-            OnAboutBox([&boxWasUp](QMessageBox *) {
-                boxWasUp = true;
-                ShutdownQtApplication();
-            });
-            const bool shown = showDialog(host.Handle());
+            bool shown = false;
+            {
+                CAboutBoxTimer timer([&boxWasUp](QMessageBox *) {
+                    boxWasUp = true;
+                    ShutdownQtApplication();
+                });
+                shown = showDialog(host.Handle());
+            }
             const bool done = shown && boxWasUp && embedding.isNull() &&
                               QCoreApplication::instance() == nullptr &&
                               !showDialog(host.Handle());
