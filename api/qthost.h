@@ -10,7 +10,8 @@ class QWinWidget;
 // The Qt side of the host interface: the application object's lifetime inside the
 // host, the embedding widget with its view, the controller bound to that view, and
 // the About box. All null while the library is loaded and Qt not started.
-extern QApplication *g_pApp;                // owns unless the host's, InitializeQt to ShutdownQt
+extern QApplication *g_pApp;                // owns, from InitializeQt to ShutdownQt,
+                                            // unless it is the host's
 extern QWinWidget *g_pWinWidget;            // owns, from EmbedView to ShutdownQt
 extern CFaciesController *g_pController;    // owns, from the first EmbedView on
 

@@ -85,10 +85,7 @@ void QWinWidget::showCentered()
     } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
         centre = screen->availableGeometry().center();
     }
-    // An empty widget is never mapped: it only gives a dialog its centre. Its window
-    // keeps no geometry of its own while empty, so it is placed as well.
+    // An empty widget is never mapped: it only gives a dialog its centre.
     setGeometry(QRect(centre, QSize(0, 0)));
-    if (QWindow *own = windowHandle())
-        own->setPosition(centre);
     show();
 }
