@@ -7,6 +7,7 @@
 #ifndef _WIN32
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #endif
 
@@ -25,7 +26,7 @@ static QRect hostWindowRect(HWND window)
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     QRect rect;
     if (!xcb_connection_has_error(connection)) {
-        const auto id = static_cast<xcb_window_t>(reinterpret_cast<uintptr_t>(window));
+        const auto id = static_cast<xcb_window_t>(reinterpret_cast<std::uintptr_t>(window));
         xcb_get_geometry_reply_t *geometry =
             xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
         if (geometry) {
