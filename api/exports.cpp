@@ -1,33 +1,13 @@
 #include "api/exports.h"
 
+#include "api/exportguard.h"
 #include "api/faciescontroller.h"
 #include "api/qthost.h"
-
-#include <QString>
+#include "platform/filenamebytes.h"
 
 #include <cstdint>
 
 namespace {
-
-// Every export runs its body here, so that nothing is thrown across the boundary:
-// an exception (a failed allocation, an assertion of the image library) becomes the
-// export's failure value.
-template <class R, class F> R guarded(R onFailure, F &&body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return onFailure;
-    }
-}
-
-template <class F> void guarded(F &&body) noexcept
-{
-    try {
-        body();
-    } catch (...) {
-    }
-}
 
 // The exports that need the controller: before EmbedQtWidget made one, the failure
 // value, or nothing.
@@ -76,7 +56,7 @@ bool showDialog(HWND parent)
 bool LoadGridFile(const char *path)
 {
     return withController(false, [&](CFaciesController &c) {
-        return path && c.LoadGridFile(QString::fromLocal8Bit(path));
+        return path && c.LoadGridFileBytes(HostFileNameBytes(path));
     });
 }
 

@@ -27,7 +27,8 @@
    GetContourDataPtr stays owned by the library.
 
    Nothing is thrown across this interface; failures are the results documented
-   below. Paths are NUL-terminated 8-bit strings in the system's local encoding. */
+   below. Paths are NUL-terminated 8-bit strings: on Windows in the system's local
+   encoding, elsewhere the file name's bytes as the file system has them. */
 
 #include "platform/exportmacro.h"
 #include "platform/win32types.h"
@@ -40,7 +41,11 @@
 extern "C" {
 #endif
 
-/* Creates the Qt application object, once; later calls do nothing. */
+/* Creates the Qt application object, once; later calls do nothing. In a host that
+   runs Qt itself, the host's QApplication serves instead and stays the host's
+   (ShutdownQtApplication never deletes it); a host application without widgets
+   (QCoreApplication, QGuiApplication) cannot carry the view, and then EmbedQtWidget
+   and showDialog do nothing. */
 PENDROVA_API void InitializeQtApplication(void);
 
 /* Embeds the map view as a 1000 x 800 child of the window `parent` (null: a top-level
@@ -49,11 +54,16 @@ PENDROVA_API void InitializeQtApplication(void);
 PENDROVA_API void EmbedQtWidget(HWND parent);
 
 /* Gives the embedded view exactly width x height pixels at the top left corner of
-   the host's window. Does nothing while no view is embedded. */
+   the host's window. A negative side becomes 0; a side beyond twice the virtual
+   desktop's (at least 2048 pixels) becomes that bound. Does nothing while no view is
+   embedded. */
 PENDROVA_API void ResizeQtWidget(int width, int height);
 
-/* Deletes the embedded view, then the Qt application object. A second call does
-   nothing. The controller stays, with its grid and parameters. */
+/* Deletes the embedded view, then the Qt application object (not the host's). A
+   second call does nothing. The controller stays, with its grid and parameters.
+   Called while the About box is open (say from the host's close handler), it closes
+   the box and deletes the view at once, and the application object when showDialog
+   returns. */
 PENDROVA_API void ShutdownQtApplication(void);
 
 /* Shows the modal About box centred over `parent` (may be null) and returns true

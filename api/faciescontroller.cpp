@@ -39,14 +39,18 @@ CFaciesController::~CFaciesController()
 
 bool CFaciesController::LoadGridFile(QString path)
 {
+    return LoadGridFileBytes(FileNameBytes(path));
+}
+
+bool CFaciesController::LoadGridFileBytes(const QByteArray &fileName)
+{
     if (!m_pView)
         return false;
     m_pView->resetViewRect();
     delete m_pGrid;
     m_pGrid = new CSurfaceGrid;
-    const QByteArray name = FileNameBytes(path);
     COverrideCursor cursor(Qt::BusyCursor);
-    return FinishLoad(!name.isEmpty() && m_pGrid->LoadFile(name.constData()));
+    return FinishLoad(!fileName.isEmpty() && m_pGrid->LoadFile(fileName.constData()));
 }
 
 bool CFaciesController::LoadGrid(int nx, int ny, double xMin, double yMin, double dx,

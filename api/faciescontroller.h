@@ -28,6 +28,8 @@ public:
     // Both load into a new grid and show it; false when the file cannot be read
     // whole (or the counts are refused), and then no grid is loaded.
     bool LoadGridFile(QString path);
+    // The same with the path as the bytes the file system gets.
+    bool LoadGridFileBytes(const QByteArray &fileName);
     bool LoadGrid(int nx, int ny, double xMin, double yMin, double dx, double dy,
                   const double *values, double zLow, double zHigh);
 

@@ -13,3 +13,12 @@ QByteArray FileNameBytes(const QString &path)
     return QFile::encodeName(path);
 #endif
 }
+
+QByteArray HostFileNameBytes(const char *path)
+{
+#ifdef _WIN32
+    return FileNameBytes(QString::fromLocal8Bit(path));
+#else
+    return QByteArray(path);
+#endif
+}

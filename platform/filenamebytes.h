@@ -8,4 +8,9 @@
 // Windows (the hosts' code page), the platform's file-name encoding elsewhere.
 QByteArray FileNameBytes(const QString &path);
 
+// The same bytes for a NUL-terminated path that a host hands over in its local 8-bit
+// encoding: GBK on Windows; elsewhere the host's bytes unchanged, since a file name
+// there is bytes and need not be text in any encoding.
+QByteArray HostFileNameBytes(const char *path);
+
 #endif

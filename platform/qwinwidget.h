@@ -24,7 +24,8 @@ public:
     HWND parentWindow() const { return m_hParent; }
 
     // Shows the widget as an empty anchor at the centre of the host's window (of the
-    // screen without one), so that a dialog parented to it opens centred there.
+    // screen without one), so that a dialog parented to it opens centred there. Over
+    // a host's window the anchor becomes a top-level window kept above the host's.
     void showCentered();
 
 private:

@@ -6,16 +6,19 @@
 #include "view/viewwidget.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 extern "C" int RunCHostSession(void);
 
@@ -27,7 +30,7 @@ void CheckNothingBeforeTheController()
 {
     ShutdownQtApplication();
     ResizeQtWidget(640, 480);
-    DeletePointerArray(nullptr);
+    DeletePointerArray(nullptr);  // nothing to release: returns, the process stays sound
     EXPECT_FALSE(showDialog(nullptr)) << "no application object yet";
     EmbedQtWidget(nullptr);  // no application object: nothing happens
 
@@ -71,18 +74,25 @@ void CheckNothingBeforeTheController()
     ShutdownQtApplication();
 }
 
-}  // namespace
-
-// Runs in a process of its own, so that no earlier test has made a controller.
-TEST(ExportsLifetime, BeforeTheControllerEverythingFailsQuietly)
+// Runs body in a process of its own, started afresh so that nothing of this one
+// carries over: its checks must pass and the process must end cleanly.
+void InAFreshProcess(const std::function<void()> &body)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            CheckNothingBeforeTheController();
+            body();
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+// No earlier test may have made a controller.
+TEST(ExportsLifetime, BeforeTheControllerEverythingFailsQuietly)
+{
+    InAFreshProcess(CheckNothingBeforeTheController);
 }
 
 TEST(ExportsLifetime, StartEmbedAndShutdownActOnceEach)
@@ -145,9 +155,10 @@ TEST(ExportsLifetime, ResizeFixesTheSizeAtTheTopLeftCorner)
     const QRect inside = embedding->rect().marginsRemoved(embedding->layout()->contentsMargins());
     EXPECT_EQ(EmbeddedViewWidget()->geometry(), inside);
 
-    ResizeQtWidget(-5, -5);  // Qt warns and clamps at 0
-    EXPECT_GE(embedding->width(), 0);
-    EXPECT_GE(embedding->height(), 0);
+    ResizeQtWidget(-5, -5);
+    EXPECT_EQ(embedding->size(), QSize(0, 0));
+    ResizeQtWidget(-5, 300);
+    EXPECT_EQ(embedding->size(), QSize(0, 300));
 
     ShutdownQtApplication();
     ResizeQtWidget(320, 240);  // after shutdown: nothing left to resize
@@ -222,10 +233,75 @@ TEST(ExportsLifetime, ShutdownBeforeTheRedrawFiresIsSafe)
     ShutdownQtApplication();
 }
 
-TEST(ExportsLifetime, DeletePointerArrayAcceptsNull)
+// A host that runs Qt itself, in a process of its own: the library uses the host's
+// application and leaves it to the host, which still has it at exit.
+TEST(ExportsLifetime, AHostsOwnApplicationServesAndStaysTheHosts)
 {
-    DeletePointerArray(nullptr);
-    SUCCEED();
+    InAFreshProcess([] {
+        int argc = 0;
+        auto *hostApp = new QApplication(argc, nullptr);
+        InitializeQtApplication();
+        EmbedQtWidget(nullptr);
+        EXPECT_NE(EmbeddingWidget(), nullptr);
+        EXPECT_TRUE(TwoPlateaus().Load());
+        ShutdownQtApplication();
+        EXPECT_EQ(QCoreApplication::instance(), hostApp);
+        EXPECT_EQ(EmbeddingWidget(), nullptr);
+        // Again, as a host may start the library more than once.
+        InitializeQtApplication();
+        EmbedQtWidget(nullptr);
+        EXPECT_NE(EmbeddingWidget(), nullptr);
+        ShutdownQtApplication();
+        EXPECT_EQ(QCoreApplication::instance(), hostApp);
+        delete hostApp;
+    });
+}
+
+// An application without widgets cannot carry the view, and no second one is made.
+TEST(ExportsLifetime, AHostsCoreApplicationGetsNoView)
+{
+    InAFreshProcess([] {
+        int argc = 0;
+        auto *hostApp = new QCoreApplication(argc, nullptr);
+        InitializeQtApplication();
+        EmbedQtWidget(nullptr);
+        EXPECT_FALSE(showDialog(nullptr));
+        EXPECT_EQ(GetFaciesZMax(), 0.0) << "no controller without a view";
+        ShutdownQtApplication();
+        EXPECT_EQ(QCoreApplication::instance(), hostApp);
+        delete hostApp;
+    });
+}
+
+// A file name is bytes: one that is no text in the locale's encoding still loads,
+// in a process of its own that starts in that locale.
+TEST(ExportsLifetime, AFileNameThatIsNoTextInTheLocaleLoads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/";
+    const QByteArray savedLocale = qgetenv("LC_ALL");
+    for (const char *locale : {"C", "POSIX", "C.UTF-8"}) {
+        for (const char *name : {"latin\xe9.kzw", "utf8 \xc3\xa9.kzw", "bad \xff\xfe.kzw"}) {
+            SCOPED_TRACE(std::string(locale) + " " + name);
+            const std::string path = folder + name;
+            ASSERT_TRUE(WriteKzw(TwoPlateaus(), path));
+            qputenv("LC_ALL", locale);
+            InAFreshProcess([&path] {
+                InitializeQtApplication();
+                EmbedQtWidget(nullptr);
+                EXPECT_TRUE(LoadGridFile(path.c_str()));
+                int nx = 0;
+                EXPECT_TRUE(GetSurfaceParameter(&nx, nullptr, nullptr, nullptr, nullptr, nullptr));
+                EXPECT_EQ(nx, 12);
+                ShutdownQtApplication();
+            });
+        }
+    }
+    if (savedLocale.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", savedLocale);
 }
 
 namespace {
