@@ -91,18 +91,27 @@ bool CSurfaceGrid::Allocate(int nx, int ny, double xMin, double yMin, double dx,
     const int64_t n = NodeCount(nx, ny);
     if (n < 0)
         return false;
+    double *values = nullptr;
     if (n > 0) {
-        m_pValues = AllocateValues(static_cast<size_t>(n));
-        if (!m_pValues)
+        values = AllocateValues(static_cast<size_t>(n));
+        if (!values)
             return false;
     }
+    Adopt(nx, ny, xMin, yMin, dx, dy, values);
+    return true;
+}
+
+void CSurfaceGrid::Adopt(int nx, int ny, double xMin, double yMin, double dx, double dy,
+                         double *values)
+{
+    Clear();
     m_nSize[0] = nx;
     m_nSize[1] = ny;
     m_dOrigin[0] = xMin;
     m_dOrigin[1] = yMin;
     m_dStep[0] = dx;
     m_dStep[1] = dy;
-    return true;
+    m_pValues = values;
 }
 
 bool CSurfaceGrid::SetData(int nx, int ny, double xMin, double yMin, double dx, double dy,
