@@ -16,7 +16,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kBlank = 1e31;
 
 // Inside the wavy ellipse and outside the hole, in coordinates u, v of [-1, 1].
 bool InDataArea(double u, double v)
@@ -60,7 +59,7 @@ int main(int argc, char **argv)
             const double u = 2.0 * c / (n - 1) - 1.0;
             const bool in = InDataArea(u, v);
             blank += !in;
-            values[static_cast<std::size_t>(r) * n + c] = in ? big.at<double>(r, c) : kBlank;
+            values[static_cast<std::size_t>(r) * n + c] = in ? big.at<double>(r, c) : kGridBlank;
         }
     }
 

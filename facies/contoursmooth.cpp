@@ -37,18 +37,18 @@ void SmoothOuterContourWith(Outline &contour, const CBorderLookup &border, int t
     if (times < 1 || contour.size() < 4)
         return;
 
-    // 1. Trim, then mark every point before any of them moves.
+    // Trim, then mark every point before any of them moves.
     TrimCollinearPoints(contour);
     const std::size_t n = contour.size();
     std::vector<bool> onBorder(n);
     for (std::size_t i = 0; i < n; ++i)
         onBorder[i] = border.Contains(cv::Point(cvRound(contour[i].x), cvRound(contour[i].y)));
 
-    // 2. Rebuild the outline front to back. Each run off the border, widened by the point
-    //    on either side, is smoothed when it has at least 5 points; the smoothed points
-    //    replace the widened run, which may come back shorter. out ends with the point of
-    //    index next - 1 as last written, so a border point shared with the previous
-    //    smoothed run is taken with the value that run gave it.
+    // Rebuild the outline front to back. Each run off the border, widened by the point on
+    // either side, is smoothed when it has at least 5 points; the smoothed points replace
+    // the widened run, which may come back shorter. out ends with the point of index
+    // next - 1 as last written, so a border point shared with the previous smoothed run
+    // is taken with the value that run gave it.
     Outline out;
     out.reserve(n);
     std::size_t next = 0;

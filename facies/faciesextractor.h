@@ -1,6 +1,7 @@
 #ifndef PENDROVA_FACIES_FACIESEXTRACTOR_H
 #define PENDROVA_FACIES_FACIESEXTRACTOR_H
 
+#include "facies/faciesfloors.h"
 #include "facies/outline.h"
 #include "platform/geometry/polygontreeinterface.h"
 
@@ -51,14 +52,14 @@ public:
     void ContoursToWorld(const OutlineSet &in, OutlineSet &out, int smooth);
     // Rebuilds the polygon tree from the outlines in map coordinates (float
     // arithmetic), keeping polygons of at least the minimum area in square map units
-    // (never below 0.0001); returns the result count, 0 without a grid.
+    // (never below kFaciesAreaFloor); returns the result count, 0 without a grid.
     int CreatePolygonTree();
     // The tree's current result polygons as float outlines, in the tree's order.
     std::shared_ptr<OutlineSet> GetResultContours();
     static void PolylineToContour(CPolyline *polyline, Outline &out);
     static void ContourToPolyline(const Outline &in, CPolyline *polyline);
     // out = the outlines of at least 3 points whose area in cells reaches minArea
-    // in square map units; all outlines when that is below 0.0001 cells. Without a
+    // in square map units; all outlines when that is below kFaciesAreaFloor cells. Without a
     // grid out is empty.
     void FilterByArea(float minArea, OutlineSet &out);
 

@@ -5,8 +5,13 @@
 
 // A regular grid of nx × ny Z values over the map plane. Node (col, row) lies at
 // (xMin + col·dx, yMin + row·dy) and is element row·nx + col of the value array.
-// The double 1e31 marks a node without data; a computed Z range never takes in a
-// value beyond ±1e20. The grid owns its values; others hold it by pointer only.
+// The double kGridBlank marks a node without data; a computed Z range never takes in a
+// value beyond ±kGridValueLimit. The grid owns its values; others hold it by pointer only.
+// The value of a node without data, and the limit beyond which no value counts as data
+// in a computed Z range.
+constexpr double kGridBlank = 1e31;
+constexpr double kGridValueLimit = 1e20;
+
 class CSurfaceGrid
 {
 public:

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-const double kBlank = 1e31;
-
 // A cleared grid: no nodes, and no origin, spacing or Z range left from before.
 inline void ExpectEmpty(const CSurfaceGrid &g)
 {

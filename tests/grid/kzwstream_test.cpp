@@ -91,7 +91,7 @@ Bytes RecordWithValues(int32_t nx, int32_t ny, unsigned char type)
         else if (type == 4)
             Put<float>(b, static_cast<float>(i) * 0.37f - 5.0f);
         else
-            Put<double>(b, i % 97 == 0 ? kBlank : static_cast<double>(i) * 1.0000001 - 3.0);
+            Put<double>(b, i % 97 == 0 ? kGridBlank : static_cast<double>(i) * 1.0000001 - 3.0);
     }
     return b;
 }
@@ -155,7 +155,7 @@ void ExpectSameBits(const CSurfaceGrid &a, const CSurfaceGrid &b)
 
 void MakeSample(CSurfaceGrid &g)
 {
-    const double values[] = {1.5, -2.0, kBlank, 4.0, 1e-300, 6.25};
+    const double values[] = {1.5, -2.0, kGridBlank, 4.0, 1e-300, 6.25};
     ASSERT_TRUE(g.SetData(3, 2, 100.5, -20.25, 2.0, 0.5, values, -1e300, 1e300));
 }
 
