@@ -60,6 +60,18 @@ double Growth(const CMedianReporter &r, const std::string &name, const std::stri
     return Ratio(large, small * nodesRatio);
 }
 
+// The head of a table with one column per grid size.
+void PrintSizesHeader(const std::vector<int> &sizes)
+{
+    std::printf("| stage");
+    for (int n : sizes)
+        std::printf(" | %d²", n);
+    std::printf(" |\n|---");
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        std::printf("|---:");
+    std::printf("|\n");
+}
+
 void PrintTarget(const char *label, double v, double target)
 {
     std::printf("| %s", label);
@@ -90,13 +102,8 @@ void PrintPipelineTable(const CMedianReporter &r)
     };
 
     for (const std::string &w : PipelineWindows()) {
-        std::printf("\nWindow \"%s\", median milliseconds:\n\n| stage", w.c_str());
-        for (int n : sizes)
-            std::printf(" | %d²", n);
-        std::printf(" |\n|---");
-        for (std::size_t i = 0; i < sizes.size(); ++i)
-            std::printf("|---:");
-        std::printf("|\n");
+        std::printf("\nWindow \"%s\", median milliseconds:\n\n", w.c_str());
+        PrintSizesHeader(sizes);
         for (const CRow &row : rows) {
             std::printf("| %s", row.label);
             for (int n : sizes)
@@ -120,13 +127,9 @@ void PrintPipelineTable(const CMedianReporter &r)
     }
 
     std::printf("\nSmooth hills with 5 %% of the nodes blank at random, window \"load\", "
-                "median milliseconds:\n\n| stage");
-    for (int n : sizes)
-        std::printf(" | %d²", n);
-    std::printf(" |\n|---");
-    for (std::size_t i = 0; i < sizes.size(); ++i)
-        std::printf("|---:");
-    std::printf("|\n| `Extract`");
+                "median milliseconds:\n\n");
+    PrintSizesHeader(sizes);
+    std::printf("| `Extract`");
     for (int n : sizes)
         PrintCell(r.Milliseconds("Holes.extract/" + std::to_string(n)), " | %.2f");
     std::printf(" |\n");

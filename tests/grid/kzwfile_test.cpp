@@ -13,14 +13,6 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void PutLE(Bytes &b, uint64_t v, int n)
-{
-    for (int i = 0; i < n; ++i, v >>= 8)
-        b.push_back(static_cast<unsigned char>(v & 0xFF));
-}
-
 void PutDouble(Bytes &b, double d)
 {
     uint64_t u;
@@ -103,18 +95,6 @@ Bytes FileBytes(const std::string &path)
         out.push_back(static_cast<unsigned char>(c));
     std::fclose(f);
     return out;
-}
-
-std::string TempPath(const char *name)
-{
-    return ::testing::TempDir() + "pendrova_" + name;
-}
-
-// 3 x 2 nodes with a blank one, its Z range computed.
-void MakeSample(CSurfaceGrid &g)
-{
-    const double values[] = {1.5, -2.0, kGridBlank, 4.0, 1e-300, 6.25};
-    ASSERT_TRUE(g.SetData(3, 2, 100.5, -20.25, 2.0, 0.5, values, -1e300, 1e300));
 }
 
 void ExpectSameGrid(const CSurfaceGrid &a, const CSurfaceGrid &b)

@@ -48,14 +48,6 @@ void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p);
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void PutLE(Bytes &b, uint64_t v, int n)
-{
-    for (int i = 0; i < n; ++i, v >>= 8)
-        b.push_back(static_cast<unsigned char>(v & 0xFF));
-}
-
 template <class T> void Put(Bytes &b, T v)
 {
     uint64_t u = 0;
@@ -151,17 +143,6 @@ void ExpectSameBits(const CSurfaceGrid &a, const CSurfaceGrid &b)
     if (n > 0) {
         EXPECT_EQ(std::memcmp(a.GetValues(), b.GetValues(), n * sizeof(double)), 0);
     }
-}
-
-void MakeSample(CSurfaceGrid &g)
-{
-    const double values[] = {1.5, -2.0, kGridBlank, 4.0, 1e-300, 6.25};
-    ASSERT_TRUE(g.SetData(3, 2, 100.5, -20.25, 2.0, 0.5, values, -1e300, 1e300));
-}
-
-std::string TempPath(const char *name)
-{
-    return ::testing::TempDir() + "pendrova_" + name;
 }
 
 TEST(KzwStream, AFifoIsRefusedWithoutWaitingForAWriter)
