@@ -184,70 +184,71 @@ bool CSurfaceGrid::SaveFile(const char *path)
 
 namespace {
 
-// One row of the value block, read from f into row (size·nx bytes) and unpacked into
-// out[0 .. nx-1]. For doubles row may be out itself.
-bool ReadRow(FILE *f, int size, int nx, unsigned char *row, double *out)
+// count values of the value block, read from f into bytes (size·count of them) and
+// unpacked into out[0 .. count-1]. For doubles bytes may be out itself.
+bool ReadValues(FILE *f, int size, size_t count, unsigned char *bytes, double *out)
 {
-    const size_t rowBytes = static_cast<size_t>(size) * static_cast<size_t>(nx);
-    if (std::fread(row, 1, rowBytes, f) != rowBytes)
+    const size_t n = static_cast<size_t>(size) * count;
+    if (std::fread(bytes, 1, n, f) != n)
         return false;
-    for (int c = 0; c < nx; ++c) {
-        const unsigned char *p = row + static_cast<size_t>(size) * c;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char *p = bytes + static_cast<size_t>(size) * i;
         if (size == 2)
-            out[c] = double(Load<int16_t>(p));
+            out[i] = double(Load<int16_t>(p));
         else if (size == 4)
-            out[c] = double(Load<float>(p));
+            out[i] = double(Load<float>(p));
         else if (!kLittleEndianHost)
-            out[c] = Load<double>(p);
+            out[i] = Load<double>(p);
     }
     return true;
 }
 
-// The first step, in values, of a value array that grows as a stream delivers it.
+// The first step, in values, of a value array that grows as a stream delivers it, and
+// the most values read at a time.
 const size_t kStreamStep = size_t{1} << 20;
 
 // The value block into out (nx·ny values): doubles in one read, unpacked in place where
 // the host's byte order differs from the file's; other types through one row buffer.
 bool ReadBlock(FILE *f, int size, int nx, int ny, double *out)
 {
-    const size_t n = static_cast<size_t>(nx) * static_cast<size_t>(ny);
-    if (n == 0)
-        return true;
-    if (size == 8) {
-        unsigned char *block = reinterpret_cast<unsigned char *>(out);
-        if (std::fread(block, 8, n, f) != n)
-            return false;
-        for (size_t i = 0; !kLittleEndianHost && i < n; ++i)
-            out[i] = Load<double>(block + 8 * i);
-        return true;
-    }
-    unsigned char *row = new (std::nothrow) unsigned char[static_cast<size_t>(size) * nx];
-    bool ok = row != nullptr;
-    for (int r = 0; ok && r < ny; ++r)
-        ok = ReadRow(f, size, nx, row, out + static_cast<size_t>(r) * nx);
-    delete[] row;
-    return ok;
-}
-
-// The value block as the stream delivers it, row by row, into a new[] array that grows
-// by doubling from a bounded first step, so that a header claiming more than the stream
-// holds costs at most about twice what it did hold. out is null for no values.
-bool ReadStreamedBlock(FILE *f, int size, int nx, int ny, double *&out)
-{
-    out = nullptr;
     const size_t cols = static_cast<size_t>(nx);
     const size_t n = cols * static_cast<size_t>(ny);
     if (n == 0)
         return true;
+    if (size == 8)
+        return ReadValues(f, 8, n, reinterpret_cast<unsigned char *>(out), out);
     unsigned char *row = new (std::nothrow) unsigned char[static_cast<size_t>(size) * cols];
+    bool ok = row != nullptr;
+    for (int r = 0; ok && r < ny; ++r)
+        ok = ReadValues(f, size, cols, row, out + static_cast<size_t>(r) * cols);
+    delete[] row;
+    return ok;
+}
+
+// The value block as the stream delivers it, at most kStreamStep values at a time, into
+// a new[] array that grows by doubling from kStreamStep values: a header that claims
+// more than the stream holds costs at most about twice what it did hold, however its
+// rows are shaped. out is null for no values.
+bool ReadStreamedBlock(FILE *f, int size, int nx, int ny, double *&out)
+{
+    out = nullptr;
+    const size_t n = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+    if (n == 0)
+        return true;
+    const size_t step = n < kStreamStep ? n : kStreamStep;
+    unsigned char *chunk = nullptr;
+    if (size != 8) {
+        chunk = new (std::nothrow) unsigned char[static_cast<size_t>(size) * step];
+        if (!chunk)
+            return false;
+    }
     double *values = nullptr;
     size_t capacity = 0;
-    bool ok = row != nullptr;
-    for (int r = 0; ok && r < ny; ++r) {
-        const size_t end = (static_cast<size_t>(r) + 1) * cols;
-        if (end > capacity) {
-            size_t grown = capacity < kStreamStep ? kStreamStep : 2 * capacity;
-            grown = grown < end ? end : grown > n ? n : grown;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < n) {
+        if (done == capacity) {
+            const size_t grown = capacity == 0 ? step : capacity < n - capacity ? 2 * capacity : n;
             double *larger = new (std::nothrow) double[grown];
             ok = larger != nullptr;
             if (ok && capacity > 0)
@@ -255,12 +256,16 @@ bool ReadStreamedBlock(FILE *f, int size, int nx, int ny, double *&out)
             delete[] values;
             values = larger;
             capacity = grown;
+            if (!ok)
+                break;
         }
-        double *dest = values + static_cast<size_t>(r) * cols;
-        ok = ok && ReadRow(f, size, nx, size == 8 ? reinterpret_cast<unsigned char *>(dest) : row,
-                           dest);
+        const size_t take = capacity - done < step ? capacity - done : step;
+        double *dest = values + done;
+        ok = ReadValues(f, size, take, chunk ? chunk : reinterpret_cast<unsigned char *>(dest),
+                        dest);
+        done += take;
     }
-    delete[] row;
+    delete[] chunk;
     if (!ok) {
         delete[] values;
         return false;

@@ -213,14 +213,20 @@ TEST(KzwStream, APipeThatEndsEarlyIsRefused)
 
 TEST(KzwStream, AHugeHeaderOnAShortPipeClaimsLittleMemory)
 {
-    // 46000 x 46000 doubles would be about 17 GB; the pipe holds a few hundred bytes.
-    Bytes bytes = Record(46000, 46000, 8);
-    bytes.resize(bytes.size() + 800, 0x11);
-    CSurfaceGrid g;
-    g_largestArray = 0;
-    EXPECT_FALSE(ReadThroughPipe(g, bytes));
-    ExpectEmpty(g);
-    EXPECT_LE(g_largestArray.load(), std::size_t{64} << 20);
+    // About 17 GB in rows of 46000, about 2 GB in one row; the pipe holds 800 bytes.
+    struct Case { const char *name; int32_t nx, ny; unsigned char type; };
+    for (const Case &c : {Case{"46000 x 46000 doubles", 46000, 46000, 8},
+                          Case{"one row of 268 million doubles", 268000000, 1, 8},
+                          Case{"one column of 500 million floats", 1, 500000000, 4}}) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = Record(c.nx, c.ny, c.type);
+        bytes.resize(bytes.size() + 800, 0x11);
+        CSurfaceGrid g;
+        g_largestArray = 0;
+        EXPECT_FALSE(ReadThroughPipe(g, bytes));
+        ExpectEmpty(g);
+        EXPECT_LE(g_largestArray.load(), std::size_t{64} << 20);
+    }
 }
 
 } // namespace
