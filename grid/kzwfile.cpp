@@ -191,14 +191,15 @@ bool ReadValues(FILE *f, int size, size_t count, unsigned char *bytes, double *o
     const size_t n = static_cast<size_t>(size) * count;
     if (std::fread(bytes, 1, n, f) != n)
         return false;
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char *p = bytes + static_cast<size_t>(size) * i;
-        if (size == 2)
-            out[i] = double(Load<int16_t>(p));
-        else if (size == 4)
-            out[i] = double(Load<float>(p));
-        else if (!kLittleEndianHost)
-            out[i] = Load<double>(p);
+    if (size == 2) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = double(Load<int16_t>(bytes + 2 * i));
+    } else if (size == 4) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = double(Load<float>(bytes + 4 * i));
+    } else if (!kLittleEndianHost) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = Load<double>(bytes + 8 * i);
     }
     return true;
 }
