@@ -382,7 +382,7 @@ void BM_ExtractMemory(benchmark::State &state, int n, CWindow w)
         // What stays besides the three rasters: the outlines, hierarchy and border.
         outlineBytes = static_cast<double>(AllocatedBytes() - before) - 3.0 * cells;
         perCell = peak / cells;
-        beyond = peak - 4.0 * cells;
+        beyond = std::max(0.0, peak - 4.0 * cells);
     }
     state.counters["peak_B_per_cell"] = perCell;
     state.counters["beyond_4B_MB"] = beyond / 1e6;

@@ -40,6 +40,8 @@ public:
     cv::Mat &GetDilatedMask() { return m_dilated; }
     // The rest of the last run: facies raster before dilation, valid-value raster
     // (8-bit, one channel, (ny - 1) x (nx - 1)), hierarchy, border outline in cells.
+    // The valid-value and dilated rasters are views inside a one-pixel frame, so their
+    // rows are not contiguous.
     const cv::Mat &GetMask() const { return m_mask; }
     const cv::Mat &GetValidMask() const { return m_validMask; }
     const OutlineHierarchy &GetHierarchy() const { return m_hierarchy; }
