@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,23 @@ BENCHMARK(BM_SmoothContours)
     ->Range(8 << 10, 128 << 10)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The largest counts a host can set, on sequences of n values: short ones settle and
+// stop early, long ones run the bounded number of passes.
+void BM_FivePointSmoothHugeCount(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<double> start(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        start[static_cast<std::size_t>(i)] = std::round(50.0 * std::sin(1.7 * i));
+    for (auto _ : state) {
+        std::vector<double> a = start;
+        FivePointSmooth(a.data(), n, std::numeric_limits<int>::max());
+        benchmark::DoNotOptimize(a.data());
+    }
+}
+BENCHMARK(BM_FivePointSmoothHugeCount)->Arg(8)->Arg(20)->Arg(50)->Arg(200)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

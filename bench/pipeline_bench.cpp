@@ -3,21 +3,24 @@
 // OpenCV part of the pipeline cannot avoid, measured in the same program on the same
 // data so that the ratios hold on a noisy machine. Ends with a summary table.
 //
-// The grids are read from PENDROVA_BENCH_GRIDS (a folder holding grid1000.kzw,
-// grid2000.kzw, grid4000.kzw), by default the folder the build made them in.
+// The grids are read from PENDROVA_BENCH_GRIDS (a folder holding grid<n>.kzw and
+// holes<n>.kzw for each size), by default the folder the build made them in.
 
 #include "bench/allocationcounter.h"
 #include "bench/medianreporter.h"
 #include "bench/pipelinetable.h"
 
 #include "api/contourtext.h"
+#include "facies/borderedraster.h"
 #include "facies/contoursmooth.h"
 #include "facies/faciesextractor.h"
 #include "facies/faciesraster.h"
 #include "grid/surfacegrid.h"
 
 #include <benchmark/benchmark.h>
+#include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/imgproc/imgproc_c.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,22 +35,25 @@ namespace {
 
 const int kHeaderSize = 99;
 
-std::string GridPath(int n)
+// kind "grid": the speed-test grid; "holes": smooth hills with 5 % of the nodes blank
+// at random.
+std::string GridPath(int n, const char *kind = "grid")
 {
     const char *dir = std::getenv("PENDROVA_BENCH_GRIDS");
-    return std::string(dir ? dir : PENDROVA_BENCH_GRID_DIR) + "/grid" + std::to_string(n) +
+    return std::string(dir ? dir : PENDROVA_BENCH_GRID_DIR) + "/" + kind + std::to_string(n) +
            ".kzw";
 }
 
 // Each grid is loaded once and kept for the stages that start from a loaded grid.
-const CSurfaceGrid &Grid(int n)
+const CSurfaceGrid &Grid(int n, const char *kind = "grid")
 {
-    static std::map<int, std::unique_ptr<CSurfaceGrid>> grids;
-    std::unique_ptr<CSurfaceGrid> &g = grids[n];
+    static std::map<std::string, std::unique_ptr<CSurfaceGrid>> grids;
+    const std::string path = GridPath(n, kind);
+    std::unique_ptr<CSurfaceGrid> &g = grids[path];
     if (!g) {
         g = std::make_unique<CSurfaceGrid>();
-        if (!g->LoadFile(GridPath(n).c_str())) {
-            std::fprintf(stderr, "cannot read %s\n", GridPath(n).c_str());
+        if (!g->LoadFile(path.c_str())) {
+            std::fprintf(stderr, "cannot read %s\n", path.c_str());
             std::exit(1);
         }
     }
@@ -142,28 +148,60 @@ void BM_FloorRead(benchmark::State &state, int n)
 
 // ---- floor (b) ------------------------------------------------------------------
 
+// OpenCV's tracer on a framed raster, the outer outlines read out as points: the least
+// a trace costs. The raster's pixels are left marked.
+std::size_t FloorTrace(cv::Mat &framed, int method)
+{
+    cv::MemStorage storage(cvCreateMemStorage());
+    CvMat m = cvMat(framed);
+    CvSeq *first = nullptr;
+    cvFindContours(&m, storage, &first, sizeof(CvContour), CV_RETR_EXTERNAL, method,
+                   cvPoint(-1, -1));
+    std::size_t points = 0;
+    std::vector<cv::Point> outline;
+    for (CvSeq *c = first; c; c = c->h_next) {
+        outline.resize(static_cast<std::size_t>(c->total));
+        cvCvtSeqToArray(c, outline.data(), CV_WHOLE_SEQ);
+        points += outline.size();
+    }
+    return points;
+}
+
+// Floor (b): the least work of the pipeline's own steps, into images kept across
+// iterations: both rasters in one pass over the grid's values (no converted copy of the
+// grid), the dilation, the clip, and the two outer-only traces on rasters that already
+// lie in their frame. It restores no raster after tracing: the next pass rewrites them.
 void BM_FloorOpenCv(benchmark::State &state, int n, CWindow w)
 {
     const CSurfaceGrid &g = Grid(n);
-    // The first node of every cell, without a copy.
-    const cv::Mat z(g.GetNy() - 1, g.GetNx() - 1, CV_64F, const_cast<double *>(g.GetValues()),
-                    sizeof(double) * static_cast<std::size_t>(g.GetNx()));
-    const float vLo = static_cast<float>(g.GetZRange()[0]);
-    const float vHi = static_cast<float>(g.GetZRange()[1]);
+    const int rows = g.GetNy() - 1, cols = g.GetNx() - 1;
+    const float vLo = static_cast<float>(g.GetZRange()[0] - kFaciesZMargin);
+    const float vHi = static_cast<float>(g.GetZRange()[1] + kFaciesZMargin);
+    const float fLo = static_cast<float>(w.fZMin - kFaciesZMargin);
+    const float fHi = static_cast<float>(w.fZMax + kFaciesZMargin);
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
-    // Kept across iterations, so that the floor pays no page faults for its images.
-    cv::Mat f, valid, mask, dilated, clipped;
+    cv::Mat validFramed = cv::Mat::zeros(rows + 2, cols + 2, CV_8UC1);
+    cv::Mat clippedFramed = cv::Mat::zeros(rows + 2, cols + 2, CV_8UC1);
+    cv::Mat valid = validFramed(cv::Rect(1, 1, cols, rows));
+    cv::Mat clipped = clippedFramed(cv::Rect(1, 1, cols, rows));
+    cv::Mat mask(rows, cols, CV_8UC1), dilated(rows, cols, CV_8UC1);
+    std::size_t points = 0;
     for (auto _ : state) {
-        z.convertTo(f, CV_32F);
-        cv::inRange(f, vLo, vHi, valid);
-        cv::inRange(f, w.fZMin, w.fZMax, mask);
+        for (int r = 0; r < rows; ++r) {
+            const double *z = g.GetValues() + static_cast<std::size_t>(r) * g.GetNx();
+            unsigned char *v = valid.ptr<unsigned char>(r);
+            unsigned char *m = mask.ptr<unsigned char>(r);
+            for (int c = 0; c < cols; ++c) {
+                const float f = static_cast<float>(z[c]);
+                v[c] = ((f > vLo) & (f < vHi)) ? 255 : 0;
+                m[c] = ((f > fLo) & (f < fHi)) ? 255 : 0;
+            }
+        }
         cv::dilate(mask, dilated, kernel, cv::Point(-1, -1), kDilate);
         cv::bitwise_and(dilated, valid, clipped);
-        std::vector<std::vector<cv::Point>> outer, tree;
-        std::vector<cv::Vec4i> hierarchy;
-        cv::findContours(clipped, outer, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-        cv::findContours(valid, tree, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_NONE);
-        benchmark::DoNotOptimize(outer.data());
+        points = FloorTrace(validFramed, CV_CHAIN_APPROX_NONE);
+        points += FloorTrace(clippedFramed, CV_CHAIN_APPROX_SIMPLE);
+        benchmark::DoNotOptimize(points);
     }
 }
 
@@ -191,14 +229,16 @@ void BM_ExtractMasks(benchmark::State &state, int n, CWindow w)
     }
 }
 
+// The tracings run on the extractor's own rasters, which they leave as they were.
 void BM_ExtractBorder(benchmark::State &state, int n, CWindow w)
 {
     CFaciesExtractor e;
     PrepareAndExtract(e, n, w);
+    cv::Mat valid = e.GetValidMask();
     for (auto _ : state) {
         std::vector<std::vector<cv::Point>> found;
         std::vector<cv::Vec4i> hierarchy;
-        cv::findContours(e.GetValidMask(), found, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_NONE);
+        TraceBorderedRaster(valid, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE, found, hierarchy);
         benchmark::DoNotOptimize(found.data());
     }
 }
@@ -209,6 +249,7 @@ void BM_ExtractDilate(benchmark::State &state, int n, CWindow w)
     PrepareAndExtract(e, n, w);
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
     cv::Mat dilated;
+    PrepareBorderedRaster(dilated, e.GetMask().rows, e.GetMask().cols);
     for (auto _ : state) {
         cv::dilate(e.GetMask(), dilated, kernel, cv::Point(-1, -1), kDilate);
         cv::bitwise_and(dilated, e.GetValidMask(), dilated);
@@ -220,9 +261,11 @@ void BM_ExtractTrace(benchmark::State &state, int n, CWindow w)
 {
     CFaciesExtractor e;
     PrepareAndExtract(e, n, w);
+    cv::Mat dilated = e.GetDilatedMask();
     for (auto _ : state) {
         std::vector<std::vector<cv::Point>> found;
-        cv::findContours(e.GetDilatedMask(), found, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+        std::vector<cv::Vec4i> hierarchy;
+        TraceBorderedRaster(dilated, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE, found, hierarchy);
         std::vector<cv::Point> simplified;
         for (const auto &c : found)
             cv::approxPolyDP(c, simplified, 0.3, true);
@@ -243,6 +286,20 @@ void BM_ExtractSmooth(benchmark::State &state, int n, CWindow w)
         SmoothContours(contours, e.GetBorderPoints(), e.GetHierarchy(), kSmooth);
         benchmark::DoNotOptimize(contours.data());
     }
+}
+
+// Extract on smooth hills with 5 % of the nodes blank at random, window as a load sets it.
+void BM_ExtractHoles(benchmark::State &state, int n)
+{
+    const CSurfaceGrid &g = Grid(n, "holes");
+    CFaciesExtractor e;
+    const float zMin = static_cast<float>(g.GetZRange()[0]);
+    const float zMax = static_cast<float>(g.GetZRange()[1]);
+    e.SetParameters(const_cast<CSurfaceGrid *>(&g), (zMin + zMax) / 2.0f, zMax, kDilate);
+    e.SetSmoothTimes(kSmooth);
+    for (auto _ : state)
+        e.Extract();
+    state.counters["outlines"] = static_cast<double>(e.GetContours().size());
 }
 
 // The engine side of CreateLines and GetContourData, in one.
@@ -325,7 +382,7 @@ void BM_ExtractMemory(benchmark::State &state, int n, CWindow w)
         // What stays besides the three rasters: the outlines, hierarchy and border.
         outlineBytes = static_cast<double>(AllocatedBytes() - before) - 3.0 * cells;
         perCell = peak / cells;
-        beyond = peak - 4.0 * cells;
+        beyond = std::max(0.0, peak - 4.0 * cells);
     }
     state.counters["peak_B_per_cell"] = perCell;
     state.counters["beyond_4B_MB"] = beyond / 1e6;
@@ -341,6 +398,7 @@ void RegisterAll()
         const std::string s = std::to_string(n);
         reg("LoadFile/" + s, [n](benchmark::State &st) { BM_LoadFile(st, n); });
         reg("FloorRead/" + s, [n](benchmark::State &st) { BM_FloorRead(st, n); });
+        reg("Holes.extract/" + s, [n](benchmark::State &st) { BM_ExtractHoles(st, n); });
         for (const std::string &wn : PipelineWindows()) {
             const std::string k = s + "/" + wn;
             const auto on = [n, wn](void (*fn)(benchmark::State &, int, CWindow)) {

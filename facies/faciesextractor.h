@@ -1,6 +1,7 @@
 #ifndef PENDROVA_FACIES_FACIESEXTRACTOR_H
 #define PENDROVA_FACIES_FACIESEXTRACTOR_H
 
+#include "facies/faciesfloors.h"
 #include "facies/outline.h"
 #include "platform/geometry/polygontreeinterface.h"
 
@@ -39,6 +40,8 @@ public:
     cv::Mat &GetDilatedMask() { return m_dilated; }
     // The rest of the last run: facies raster before dilation, valid-value raster
     // (8-bit, one channel, (ny - 1) x (nx - 1)), hierarchy, border outline in cells.
+    // The valid-value and dilated rasters are views inside a one-pixel frame, so their
+    // rows are not contiguous.
     const cv::Mat &GetMask() const { return m_mask; }
     const cv::Mat &GetValidMask() const { return m_validMask; }
     const OutlineHierarchy &GetHierarchy() const { return m_hierarchy; }
@@ -51,14 +54,14 @@ public:
     void ContoursToWorld(const OutlineSet &in, OutlineSet &out, int smooth);
     // Rebuilds the polygon tree from the outlines in map coordinates (float
     // arithmetic), keeping polygons of at least the minimum area in square map units
-    // (never below 0.0001); returns the result count, 0 without a grid.
+    // (never below kFaciesAreaFloor); returns the result count, 0 without a grid.
     int CreatePolygonTree();
     // The tree's current result polygons as float outlines, in the tree's order.
     std::shared_ptr<OutlineSet> GetResultContours();
     static void PolylineToContour(CPolyline *polyline, Outline &out);
     static void ContourToPolyline(const Outline &in, CPolyline *polyline);
     // out = the outlines of at least 3 points whose area in cells reaches minArea
-    // in square map units; all outlines when that is below 0.0001 cells. Without a
+    // in square map units; all outlines when that is below kFaciesAreaFloor cells. Without a
     // grid out is empty.
     void FilterByArea(float minArea, OutlineSet &out);
 

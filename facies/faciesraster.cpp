@@ -1,5 +1,6 @@
 #include "facies/faciesraster.h"
 
+#include "facies/faciesfloors.h"
 #include "grid/surfacegrid.h"
 
 #include <opencv2/core.hpp>
@@ -7,7 +8,7 @@
 void PrepareRaster(cv::Mat &m, int rows, int cols)
 {
     const bool reusable = m.u && m.u->refcount == 1 && m.rows == rows && m.cols == cols &&
-                          m.type() == CV_8UC1 && m.isContinuous();
+                          m.type() == CV_8UC1;
     if (!reusable)
         m = cv::Mat(rows, cols, CV_8UC1);
 }
@@ -20,8 +21,8 @@ struct CFloatWindow
 {
     float lo, hi;
     CFloatWindow(float zMin, float zMax)
-        : lo(static_cast<float>(static_cast<double>(zMin) - 0.0001)),
-          hi(static_cast<float>(static_cast<double>(zMax) + 0.0001))
+        : lo(static_cast<float>(static_cast<double>(zMin) - kFaciesZMargin)),
+          hi(static_cast<float>(static_cast<double>(zMax) + kFaciesZMargin))
     {
     }
     // Both tests strict, so a value that is not a number is never inside. The & keeps

@@ -1,14 +1,16 @@
 #ifndef PENDROVA_FACIES_FACIESRASTER_H
 #define PENDROVA_FACIES_FACIESRASTER_H
 
+#include "facies/faciesfloors.h"
+
 #include <opencv2/core/mat.hpp>
 
 class CSurfaceGrid;
 
 // out = the facies raster of grid: 8-bit, one channel, (ny - 1) x (nx - 1), one
 // pixel per cell, 255 where the cell's first node, as a float, lies strictly
-// between zMin - 0.0001 and zMax + 0.0001 (each rounded to float), else 0. A grid
-// with fewer than 2 nodes in a direction gives an empty raster.
+// between zMin - kFaciesZMargin and zMax + kFaciesZMargin (each rounded to float),
+// else 0. A grid with fewer than 2 nodes in a direction gives an empty raster.
 void MakeRangeMask(const CSurfaceGrid *grid, float zMin, float zMax, cv::Mat &out);
 
 // MakeRangeMask for two windows in one pass over the grid's values.

@@ -1,13 +1,14 @@
 #include "facies/viewoutlines.h"
 
 #include "facies/faciesextractor.h"
+#include "facies/faciesfloors.h"
 
 #include <opencv2/imgproc.hpp>
 
 OutlineSet ViewOutlines(CFaciesExtractor &extractor, float areaMin)
 {
-    if (areaMin < 0.0001)
-        areaMin = 0.0001f;
+    if (areaMin < kFaciesAreaFloor)
+        areaMin = static_cast<float>(kFaciesAreaFloor);
 
     OutlineSet world;
     extractor.ContoursToWorld(extractor.GetContours(), world, 0);

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to CSurfaceGrid::Read as a Kzw file. A grid that reads
-// must write back and read again to the same header and values.
+// Feeds arbitrary bytes to CSurfaceGrid::Read as a Kzw file, from a stream that can seek
+// and from one that cannot, as a pipe: both must agree. A grid that reads must write
+// back and read again to the same header and values.
 #include "grid/surfacegrid.h"
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace {
 
@@ -21,6 +24,36 @@ void Check(bool condition)
         std::abort();
 }
 
+// The input as a stream without a seek function, so that it reads as a pipe does.
+struct CCursor
+{
+    const uint8_t *data;
+    size_t size, at;
+};
+
+ssize_t ReadCursor(void *cookie, char *buf, size_t n)
+{
+    CCursor *c = static_cast<CCursor *>(cookie);
+    const size_t take = n < c->size - c->at ? n : c->size - c->at;
+    std::memcpy(buf, c->data + c->at, take);
+    c->at += take;
+    return static_cast<ssize_t>(take);
+}
+
+bool SameGrid(const CSurfaceGrid &a, const CSurfaceGrid &b)
+{
+    if (a.GetNx() != b.GetNx() || a.GetNy() != b.GetNy() || !Same(a.GetX(0), b.GetX(0)) ||
+        !Same(a.GetY(0), b.GetY(0)) || !Same(a.GetDx(), b.GetDx()) ||
+        !Same(a.GetDy(), b.GetDy()) || !Same(a.GetZRange()[0], b.GetZRange()[0]) ||
+        !Same(a.GetZRange()[1], b.GetZRange()[1]))
+        return false;
+    for (int r = 0; a.GetNx() > 0 && r < a.GetNy(); ++r)
+        for (int c = 0; c < a.GetNx(); ++c)
+            if (!Same(a.GetValue(c, r), b.GetValue(c, r)))
+                return false;
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -33,6 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CSurfaceGrid grid;
     const bool ok = grid.Read(f);
     std::fclose(f);
+
+    CCursor cursor = {data, size, 0};
+    cookie_io_functions_t io = {ReadCursor, nullptr, nullptr, nullptr};
+    FILE *piped = fopencookie(&cursor, "rb", io);
+    if (piped) {
+        CSurfaceGrid streamed;
+        const bool streamedOk = streamed.Read(piped);
+        std::fclose(piped);
+        Check(streamedOk == ok && (!ok || SameGrid(streamed, grid)));
+    }
     if (!ok) {
         Check(grid.GetNx() == 0 && grid.GetNy() == 0);
         return 0;

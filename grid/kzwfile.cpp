@@ -6,6 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
+
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 const int kHeaderSize = 99;
@@ -56,11 +63,48 @@ template <class T> unsigned char *Put(unsigned char *p, T v)
     return p + sizeof(T);
 }
 
-unsigned char *PutTag(unsigned char *p, const char *tag)
+// The header's fields in file order, each after its tag: visit(tag, field) for each,
+// so that the writer and the reader walk one layout.
+struct CKzwHeader
 {
-    const size_t n = std::strlen(tag);
-    std::memcpy(p, tag, n);
-    return p + n;
+    int32_t nx, ny;
+    double xMin, yMin, dx, dy, zMin, zMax;
+    unsigned char type;  // the byte after the last field
+};
+
+template <class H, class V> void ForEachHeaderField(H &h, V &&visit)
+{
+    visit("m=\n", h.nx);
+    visit("n=\n", h.ny);
+    visit("xmin=\n", h.xMin);
+    visit("ymin=\n", h.yMin);
+    visit("  dx=\n", h.dx);
+    visit("  dy=\n", h.dy);
+    visit("zmin=\n", h.zMin);
+    visit("zmax=\n", h.zMax);
+}
+
+void PackHeader(const CKzwHeader &h, unsigned char *p)
+{
+    ForEachHeaderField(h, [&p](const char *tag, auto v) {
+        const size_t n = std::strlen(tag);
+        std::memcpy(p, tag, n);
+        p = Put(p + n, v);
+    });
+    *p = h.type;
+}
+
+// The tags are skipped, never compared.
+CKzwHeader UnpackHeader(const unsigned char *p)
+{
+    CKzwHeader h;
+    ForEachHeaderField(h, [&p](const char *tag, auto &v) {
+        p += std::strlen(tag);
+        v = Load<typename std::remove_reference<decltype(v)>::type>(p);
+        p += sizeof v;
+    });
+    h.type = *p;
+    return h;
 }
 
 // 64-bit stream positions: files past 2 GiB must still measure right.
@@ -86,9 +130,40 @@ int64_t BytesLeft(FILE *f)
 }
 }  // namespace
 
+// A regular file only, opened without waiting: a FIFO's open would block until some
+// writer came, and a device or a directory holds no grid file.
+static FILE *OpenRegularFile(const char *path)
+{
+#ifdef _WIN32
+    FILE *f = std::fopen(path, "rb");
+    struct _stat64 st;
+    if (f && (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)) {
+        std::fclose(f);
+        f = nullptr;
+    }
+    return f;
+#else
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    const int flags = fcntl(fd, F_GETFL);
+    // Back to blocking reads once the file is known to be a regular one.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE *f = fdopen(fd, "rb");
+    if (!f)
+        close(fd);
+    return f;
+#endif
+}
+
 bool CSurfaceGrid::LoadFile(const char *path)
 {
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = OpenRegularFile(path);
     if (!f)
         return false;
     const bool ok = Read(f);
@@ -107,96 +182,148 @@ bool CSurfaceGrid::SaveFile(const char *path)
     return written && closed;
 }
 
-// A file that ends early anywhere gives false and an empty grid. The value block
-// is measured against the file before the grid is allocated, so a short file
-// cannot make the reader claim memory for values it does not hold.
+namespace {
+
+// count values of the value block, read from f into bytes (size·count of them) and
+// unpacked into out[0 .. count-1]. For doubles bytes may be out itself.
+bool ReadValues(FILE *f, int size, size_t count, unsigned char *bytes, double *out)
+{
+    const size_t n = static_cast<size_t>(size) * count;
+    if (std::fread(bytes, 1, n, f) != n)
+        return false;
+    if (size == 2) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = double(Load<int16_t>(bytes + 2 * i));
+    } else if (size == 4) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = double(Load<float>(bytes + 4 * i));
+    } else if (!kLittleEndianHost) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = Load<double>(bytes + 8 * i);
+    }
+    return true;
+}
+
+// The first step, in values, of a value array that grows as a stream delivers it, and
+// the most values read at a time.
+const size_t kStreamStep = size_t{1} << 20;
+
+// The value block into out (nx·ny values): doubles in one read, unpacked in place where
+// the host's byte order differs from the file's; other types through one row buffer.
+bool ReadBlock(FILE *f, int size, int nx, int ny, double *out)
+{
+    const size_t cols = static_cast<size_t>(nx);
+    const size_t n = cols * static_cast<size_t>(ny);
+    if (n == 0)
+        return true;
+    if (size == 8)
+        return ReadValues(f, 8, n, reinterpret_cast<unsigned char *>(out), out);
+    unsigned char *row = new (std::nothrow) unsigned char[static_cast<size_t>(size) * cols];
+    bool ok = row != nullptr;
+    for (int r = 0; ok && r < ny; ++r)
+        ok = ReadValues(f, size, cols, row, out + static_cast<size_t>(r) * cols);
+    delete[] row;
+    return ok;
+}
+
+// The value block as the stream delivers it, at most kStreamStep values at a time, into
+// a new[] array that grows by doubling from kStreamStep values: a header that claims
+// more than the stream holds costs at most about twice what it did hold, however its
+// rows are shaped. out is null for no values.
+bool ReadStreamedBlock(FILE *f, int size, int nx, int ny, double *&out)
+{
+    out = nullptr;
+    const size_t n = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+    if (n == 0)
+        return true;
+    const size_t step = n < kStreamStep ? n : kStreamStep;
+    unsigned char *chunk = nullptr;
+    if (size != 8) {
+        chunk = new (std::nothrow) unsigned char[static_cast<size_t>(size) * step];
+        if (!chunk)
+            return false;
+    }
+    double *values = nullptr;
+    size_t capacity = 0;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < n) {
+        if (done == capacity) {
+            const size_t grown = capacity == 0 ? step : capacity < n - capacity ? 2 * capacity : n;
+            double *larger = new (std::nothrow) double[grown];
+            ok = larger != nullptr;
+            if (ok && capacity > 0)
+                std::memcpy(larger, values, capacity * sizeof(double));
+            delete[] values;
+            values = larger;
+            capacity = grown;
+            if (!ok)
+                break;
+        }
+        const size_t take = capacity - done < step ? capacity - done : step;
+        double *dest = values + done;
+        ok = ReadValues(f, size, take, chunk ? chunk : reinterpret_cast<unsigned char *>(dest),
+                        dest);
+        done += take;
+    }
+    delete[] chunk;
+    if (!ok) {
+        delete[] values;
+        return false;
+    }
+    out = values;
+    return true;
+}
+
+} // namespace
+
+// A file that ends early anywhere gives false and an empty grid. A stream that can seek
+// is measured before the grid is allocated, so that a short file cannot make the reader
+// claim memory for values it does not hold; one that cannot (a pipe) is read as its
+// values arrive.
 bool CSurfaceGrid::Read(FILE *f)
 {
     Clear();
-    unsigned char header[kHeaderSize];
-    if (std::fread(header, 1, kHeaderSize, f) != static_cast<size_t>(kHeaderSize))
+    unsigned char bytes[kHeaderSize];
+    if (std::fread(bytes, 1, kHeaderSize, f) != static_cast<size_t>(kHeaderSize))
+        return false;
+    const CKzwHeader h = UnpackHeader(bytes);
+    const int size = h.type == kTypeInt16 ? 2 : h.type == kTypeFloat32 ? 4 : 8;
+    if (h.nx < 0 || h.ny < 0 || static_cast<int64_t>(h.nx) * h.ny > INT32_MAX)
         return false;
 
-    // The tags are skipped, never compared.
-    const int nx = Load<int32_t>(header + 3);
-    const int ny = Load<int32_t>(header + 10);
-    const double xMin = Load<double>(header + 20);
-    const double yMin = Load<double>(header + 34);
-    const double dx = Load<double>(header + 48);
-    const double dy = Load<double>(header + 62);
-    const double zMin = Load<double>(header + 76);
-    const double zMax = Load<double>(header + 90);
-    const unsigned char type = header[98];
-    const int size = type == kTypeInt16 ? 2 : type == kTypeFloat32 ? 4 : 8;
-
-    if (nx < 0 || ny < 0 || static_cast<int64_t>(nx) * ny > INT32_MAX)
-        return false;
-    const int64_t need = static_cast<int64_t>(size) * nx * ny;
     const int64_t left = BytesLeft(f);
-    if (left < need)
-        return false;
-    // Every value is read below, or the grid is cleared again: no blank fill.
-    if (!Allocate(nx, ny, xMin, yMin, dx, dy))
-        return false;
-    // The header's range governs validity; the values are not scanned.
-    m_dZRange[0] = zMin;
-    m_dZRange[1] = zMax;
-
-    const int n = nx * ny;
-    if (n == 0)
-        return true;
-    bool ok = true;
-    if (size == 8) {
-        // One read of the whole block, then unpacked in place where the host's byte
-        // order differs from the file's.
-        unsigned char *bytes = reinterpret_cast<unsigned char *>(m_pValues);
-        ok = std::fread(bytes, 8, static_cast<size_t>(n), f) == static_cast<size_t>(n);
-        if (!kLittleEndianHost) {
-            for (int i = 0; ok && i < n; ++i)
-                m_pValues[i] = Load<double>(bytes + 8 * static_cast<size_t>(i));
-        }
+    bool ok = false;
+    if (left >= 0) {
+        // Every value is read, or the grid is cleared again: no blank fill.
+        ok = left >= static_cast<int64_t>(size) * h.nx * h.ny &&
+             Allocate(h.nx, h.ny, h.xMin, h.yMin, h.dx, h.dy) &&
+             ReadBlock(f, size, h.nx, h.ny, m_pValues);
     } else {
-        const size_t rowBytes = static_cast<size_t>(size) * static_cast<size_t>(nx);
-        unsigned char *row = new (std::nothrow) unsigned char[rowBytes];
-        ok = row != nullptr;
-        for (int r = 0; ok && r < ny; ++r) {
-            ok = std::fread(row, 1, rowBytes, f) == rowBytes;
-            for (int c = 0; ok && c < nx; ++c) {
-                const unsigned char *p = row + static_cast<size_t>(size) * c;
-                SetValue(c, r, size == 2 ? double(Load<int16_t>(p)) : double(Load<float>(p)));
-            }
-        }
-        delete[] row;
+        double *values = nullptr;
+        ok = ReadStreamedBlock(f, size, h.nx, h.ny, values);
+        if (ok)
+            Adopt(h.nx, h.ny, h.xMin, h.yMin, h.dx, h.dy, values);
     }
-    if (!ok)
+    if (!ok) {
         Clear();
-    return ok;
+        return false;
+    }
+    // The header's range governs validity; the values are not scanned.
+    m_dZRange[0] = h.zMin;
+    m_dZRange[1] = h.zMax;
+    return true;
 }
 
 bool CSurfaceGrid::Write(FILE *f)
 {
     const int nx = m_nSize[0];
     const int ny = m_nSize[1];
-    unsigned char header[kHeaderSize];
-    unsigned char *p = header;
-    p = PutTag(p, "m=\n");
-    p = Put<int32_t>(p, nx);
-    p = PutTag(p, "n=\n");
-    p = Put<int32_t>(p, ny);
-    p = PutTag(p, "xmin=\n");
-    p = Put<double>(p, m_dOrigin[0]);
-    p = PutTag(p, "ymin=\n");
-    p = Put<double>(p, m_dOrigin[1]);
-    p = PutTag(p, "  dx=\n");
-    p = Put<double>(p, m_dStep[0]);
-    p = PutTag(p, "  dy=\n");
-    p = Put<double>(p, m_dStep[1]);
-    p = PutTag(p, "zmin=\n");
-    p = Put<double>(p, m_dZRange[0]);
-    p = PutTag(p, "zmax=\n");
-    p = Put<double>(p, m_dZRange[1]);
-    *p = kTypeFloat64;
-    if (std::fwrite(header, 1, kHeaderSize, f) != static_cast<size_t>(kHeaderSize))
+    const CKzwHeader h = {nx, ny, m_dOrigin[0], m_dOrigin[1], m_dStep[0], m_dStep[1],
+                          m_dZRange[0], m_dZRange[1], kTypeFloat64};
+    unsigned char bytes[kHeaderSize];
+    PackHeader(h, bytes);
+    if (std::fwrite(bytes, 1, kHeaderSize, f) != static_cast<size_t>(kHeaderSize))
         return false;
     if (nx == 0 || ny == 0)
         return true;

@@ -11,8 +11,6 @@
 #endif
 
 namespace {
-const double kBlank = 1e31;
-const double kLimit = 1e20;
 
 // nx·ny when both counts are non-negative and the product fits the 32-bit
 // index arithmetic of the grid; -1 otherwise.
@@ -81,7 +79,7 @@ bool CSurfaceGrid::Create(int nx, int ny, double xMin, double yMin, double dx, d
         return false;
     const int64_t n = static_cast<int64_t>(nx) * ny;
     for (int64_t i = 0; i < n; ++i)
-        m_pValues[i] = kBlank;
+        m_pValues[i] = kGridBlank;
     return true;
 }
 
@@ -91,18 +89,27 @@ bool CSurfaceGrid::Allocate(int nx, int ny, double xMin, double yMin, double dx,
     const int64_t n = NodeCount(nx, ny);
     if (n < 0)
         return false;
+    double *values = nullptr;
     if (n > 0) {
-        m_pValues = AllocateValues(static_cast<size_t>(n));
-        if (!m_pValues)
+        values = AllocateValues(static_cast<size_t>(n));
+        if (!values)
             return false;
     }
+    Adopt(nx, ny, xMin, yMin, dx, dy, values);
+    return true;
+}
+
+void CSurfaceGrid::Adopt(int nx, int ny, double xMin, double yMin, double dx, double dy,
+                         double *values)
+{
+    Clear();
     m_nSize[0] = nx;
     m_nSize[1] = ny;
     m_dOrigin[0] = xMin;
     m_dOrigin[1] = yMin;
     m_dStep[0] = dx;
     m_dStep[1] = dy;
-    return true;
+    m_pValues = values;
 }
 
 bool CSurfaceGrid::SetData(int nx, int ny, double xMin, double yMin, double dx, double dy,
@@ -124,8 +131,8 @@ bool CSurfaceGrid::SetData(int nx, int ny, double xMin, double yMin, double dx, 
 void CSurfaceGrid::ComputeZRange(double zLow, double zHigh)
 {
     // A bound that is not a number fails both tests and becomes the limit.
-    const double lo = zLow > -kLimit ? zLow : -kLimit;
-    const double hi = zHigh < kLimit ? zHigh : kLimit;
+    const double lo = zLow > -kGridValueLimit ? zLow : -kGridValueLimit;
+    const double hi = zHigh < kGridValueLimit ? zHigh : kGridValueLimit;
     double mn = 1e300;
     double mx = -1e300;
     const int n = m_nSize[0] * m_nSize[1];
@@ -160,19 +167,19 @@ double CSurfaceGrid::Interpolate(double x, double y) const
     // Truncation toward zero: less than one step before the origin still falls
     // into the first cell and is extrapolated from it.
     if (!CellIndex(x, m_dOrigin[0], m_dStep[0], i) || i < 0 || i > nx - 1)
-        return kBlank;
+        return kGridBlank;
     if (!CellIndex(y, m_dOrigin[1], m_dStep[1], j) || j < 0 || j > ny - 1)
-        return kBlank;
+        return kGridBlank;
     // The last column and row of nodes have no cell beyond them.
     if (i == nx - 1 || j == ny - 1)
-        return kBlank;
+        return kGridBlank;
 
     const double z00 = GetValue(i, j);
     const double z10 = GetValue(i + 1, j);
     const double z01 = GetValue(i, j + 1);
     const double z11 = GetValue(i + 1, j + 1);
     if (!IsValidZ(z00) || !IsValidZ(z10) || !IsValidZ(z01) || !IsValidZ(z11))
-        return kBlank;
+        return kGridBlank;
 
     const double tx = (x - GetX(i)) / m_dStep[0];
     const double ty = (y - GetY(j)) / m_dStep[1];

@@ -5,8 +5,13 @@
 
 // A regular grid of nx × ny Z values over the map plane. Node (col, row) lies at
 // (xMin + col·dx, yMin + row·dy) and is element row·nx + col of the value array.
-// The double 1e31 marks a node without data; a computed Z range never takes in a
-// value beyond ±1e20. The grid owns its values; others hold it by pointer only.
+// The double kGridBlank marks a node without data; a computed Z range never takes in a
+// value beyond ±kGridValueLimit. The grid owns its values; others hold it by pointer only.
+// The value of a node without data, and the limit beyond which no value counts as data
+// in a computed Z range.
+constexpr double kGridBlank = 1e31;
+constexpr double kGridValueLimit = 1e20;
+
 class CSurfaceGrid
 {
 public:
@@ -43,11 +48,12 @@ public:
     bool IsValidZ(double z) const;
     double Interpolate(double x, double y) const;
 
-    // Kzw grid file. The path goes to fopen unchanged. Read takes one record from
-    // the stream's position (the stream must be able to seek): false, and the grid
-    // empty, when the record ends early or its counts are refused; bytes after the
-    // last value are left alone. Write and SaveFile: false when a write or the
-    // close fails.
+    // Kzw grid file. LoadFile opens regular files only, never waiting on a FIFO or a
+    // device: false, the grid untouched, for anything else; the path bytes go to the
+    // file system unchanged. Read takes one record from the stream's position, from a
+    // file or a pipe: false, and the grid empty, when the record ends early or its
+    // counts are refused; bytes after the last value are left alone. Write and
+    // SaveFile: false when a write or the close fails.
     bool LoadFile(const char *path);
     bool Read(FILE *f);
     bool SaveFile(const char *path);
@@ -56,6 +62,8 @@ public:
 private:
     // Create without the blank fill, for a reader that sets every value.
     bool Allocate(int nx, int ny, double xMin, double yMin, double dx, double dy);
+    // Takes over values (nx·ny of them from new[], or null for none) as the value array.
+    void Adopt(int nx, int ny, double xMin, double yMin, double dx, double dy, double *values);
 
     int m_nSize[2];       // nx, ny
     double m_dOrigin[2];  // xMin, yMin

@@ -13,14 +13,6 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void PutLE(Bytes &b, uint64_t v, int n)
-{
-    for (int i = 0; i < n; ++i, v >>= 8)
-        b.push_back(static_cast<unsigned char>(v & 0xFF));
-}
-
 void PutDouble(Bytes &b, double d)
 {
     uint64_t u;
@@ -105,18 +97,6 @@ Bytes FileBytes(const std::string &path)
     return out;
 }
 
-std::string TempPath(const char *name)
-{
-    return ::testing::TempDir() + "pendrova_" + name;
-}
-
-// 3 x 2 nodes with a blank one, its Z range computed.
-void MakeSample(CSurfaceGrid &g)
-{
-    const double values[] = {1.5, -2.0, kBlank, 4.0, 1e-300, 6.25};
-    ASSERT_TRUE(g.SetData(3, 2, 100.5, -20.25, 2.0, 0.5, values, -1e300, 1e300));
-}
-
 void ExpectSameGrid(const CSurfaceGrid &a, const CSurfaceGrid &b)
 {
     ASSERT_EQ(a.GetNx(), b.GetNx());
@@ -163,7 +143,7 @@ TEST(KzwFile, SaveAndLoadRoundTrip)
     CSurfaceGrid back;
     ASSERT_TRUE(back.LoadFile(path.c_str()));
     ExpectSameGrid(g, back);
-    EXPECT_EQ(back.GetValue(2, 0), kBlank);
+    EXPECT_EQ(back.GetValue(2, 0), kGridBlank);
     std::remove(path.c_str());
 }
 
@@ -195,16 +175,16 @@ TEST(KzwFile, ValueTypes)
     for (float f : {1e31f, 1.5f, -0.25f, 3e38f})
         PutFloat(float32, f);
     Bytes float64;
-    for (double d : {kBlank, 2.5, -7.0, 1e-310})
+    for (double d : {kGridBlank, 2.5, -7.0, 1e-310})
         PutDouble(float64, d);
     const Case cases[] = {
         {"int16", 2, int16, {-1.0, 4660.0, -32768.0, 32767.0}},
         {"float32, widened exactly", 4, float32,
          {9.999999848243207e30, 1.5, -0.25, static_cast<double>(3e38f)}},
-        {"float64", 8, float64, {kBlank, 2.5, -7.0, 1e-310}},
-        {"type 0 as float64", 0, float64, {kBlank, 2.5, -7.0, 1e-310}},
-        {"type 3 as float64", 3, float64, {kBlank, 2.5, -7.0, 1e-310}},
-        {"type 255 as float64", 255, float64, {kBlank, 2.5, -7.0, 1e-310}},
+        {"float64", 8, float64, {kGridBlank, 2.5, -7.0, 1e-310}},
+        {"type 0 as float64", 0, float64, {kGridBlank, 2.5, -7.0, 1e-310}},
+        {"type 3 as float64", 3, float64, {kGridBlank, 2.5, -7.0, 1e-310}},
+        {"type 255 as float64", 255, float64, {kGridBlank, 2.5, -7.0, 1e-310}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +211,7 @@ TEST(KzwFile, TheHeaderZRangeGovernsValidity)
     EXPECT_EQ(g.GetZRange()[0], 10.0);
     EXPECT_EQ(g.GetZRange()[1], 20.0);
     EXPECT_DOUBLE_EQ(g.Interpolate(101.5, -20.0), 15.5);
-    EXPECT_EQ(g.Interpolate(103.5, -20.0), kBlank);  // cell (1, 0) holds 30
+    EXPECT_EQ(g.Interpolate(103.5, -20.0), kGridBlank);  // cell (1, 0) holds 30
 }
 
 TEST(KzwFile, TagsAreNotCompared)

@@ -30,7 +30,7 @@ TEST(SurfaceGrid, CreateFillsBlankWithoutZRange)
     EXPECT_EQ(g.GetX(-2), 9.0);  // any column is accepted
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(g.GetValue(c, r), kBlank);
+            EXPECT_EQ(g.GetValue(c, r), kGridBlank);
     EXPECT_EQ(g.GetZRange()[0], 0.0);
     EXPECT_EQ(g.GetZRange()[1], 0.0);
 }
@@ -100,7 +100,7 @@ TEST(SurfaceGrid, RepopulatingForgetsTheOldHeader)
     EXPECT_EQ(g.GetX(0), 1.0);
     EXPECT_EQ(g.GetZRange()[0], 0.0);
     EXPECT_EQ(g.GetZRange()[1], 0.0);
-    EXPECT_EQ(g.GetValue(0, 2), kBlank);
+    EXPECT_EQ(g.GetValue(0, 2), kGridBlank);
     g.Clear();
     ExpectEmpty(g);
 }
@@ -116,7 +116,7 @@ TEST(SurfaceGrid, ComputeZRange)
     const Case cases[] = {
         {"all values", {5, 1, 7, 3}, -1e300, 1e300, 1, 7},
         {"element 0 counts like any other", {0.5, 1, 7, 3}, -1e300, 1e300, 0.5, 7},
-        {"all blank", {kBlank, kBlank, kBlank, kBlank}, -1e300, 1e300, 1e300, -1e300},
+        {"all blank", {kGridBlank, kGridBlank, kGridBlank, kGridBlank}, -1e300, 1e300, 1e300, -1e300},
         {"no value meets the window", {5, 1, 7, 3}, 10, 20, 1e300, -1e300},
         {"both bounds count as inside", {5, 1, 7, 3}, 3, 5, 3, 5},
         {"2e20 never counts", {2e20, 1, -2e20, 3}, -1e300, 1e300, 1, 3},
@@ -148,7 +148,7 @@ TEST(SurfaceGrid, IsValidZHasAnAbsoluteTolerance)
     EXPECT_FALSE(g.IsValidZ(std::nextafter(top, 100.0)));
     EXPECT_TRUE(g.IsValidZ(bottom));
     EXPECT_FALSE(g.IsValidZ(std::nextafter(bottom, 0.0)));
-    EXPECT_FALSE(g.IsValidZ(kBlank));
+    EXPECT_FALSE(g.IsValidZ(kGridBlank));
     EXPECT_TRUE(g.IsValidZ(kNaN));
 }
 
@@ -179,20 +179,20 @@ TEST_F(Interpolation, InsideAndAroundTheGrid)
         {"inside the last cell", 117.5, 208.75, Plane(117.5, 208.75)},
         {"just before the last column", 119.99, 201, Plane(119.99, 201)},
         {"just below the last row", 101, 209.99, Plane(101, 209.99)},
-        {"on the last column", 120, 202, kBlank},
-        {"on the last row", 105, 210, kBlank},
-        {"beyond the last column", 125, 202, kBlank},
-        {"beyond the last row", 105, 215, kBlank},
+        {"on the last column", 120, 202, kGridBlank},
+        {"on the last row", 105, 210, kGridBlank},
+        {"beyond the last column", 125, 202, kGridBlank},
+        {"beyond the last row", 105, 215, kGridBlank},
         {"half a step left of the origin", 95, 200, 1 - 0.5 * (2 - 1)},
         {"half a step below the origin", 100, 197.5, 1 - 0.5 * (11 - 1)},
         {"less than one step before both", 91, 196, Plane(91, 196)},
-        {"one step left of the origin", 90, 200, kBlank},
-        {"one and a half steps left", 85, 200, kBlank},
-        {"one step below the origin", 100, 195, kBlank},
-        {"far outside the int range", 1e300, 200, kBlank},
-        {"far outside the int range, negative", 100, -1e300, kBlank},
-        {"x that is not a number", kNaN, 200, kBlank},
-        {"y that is not a number", 100, kNaN, kBlank},
+        {"one step left of the origin", 90, 200, kGridBlank},
+        {"one and a half steps left", 85, 200, kGridBlank},
+        {"one step below the origin", 100, 195, kGridBlank},
+        {"far outside the int range", 1e300, 200, kGridBlank},
+        {"far outside the int range, negative", 100, -1e300, kGridBlank},
+        {"x that is not a number", kNaN, 200, kGridBlank},
+        {"y that is not a number", 100, kNaN, kGridBlank},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,20 +209,20 @@ TEST_F(Interpolation, NextToANodeGivesTheNodeUnchanged)
 
 TEST_F(Interpolation, ACellWithAnInvalidCornerIsBlank)
 {
-    m_grid.SetValue(1, 1, kBlank);  // beyond the stored Z range (1, 23)
+    m_grid.SetValue(1, 1, kGridBlank);  // beyond the stored Z range (1, 23)
     // All four cells touch node (1, 1).
     for (double x : {101.0, 111.0})
         for (double y : {201.0, 206.0})
-            EXPECT_EQ(m_grid.Interpolate(x, y), kBlank) << x << ", " << y;
+            EXPECT_EQ(m_grid.Interpolate(x, y), kGridBlank) << x << ", " << y;
 }
 
 TEST_F(Interpolation, ValidityFollowsTheStoredZRange)
 {
     m_grid.SetValue(2, 0, 23 + 1e-6);  // within the tolerance
-    EXPECT_NE(m_grid.Interpolate(115, 201), kBlank);
+    EXPECT_NE(m_grid.Interpolate(115, 201), kGridBlank);
     m_grid.SetValue(2, 0, 23.01);
-    EXPECT_EQ(m_grid.Interpolate(115, 201), kBlank);
-    EXPECT_NE(m_grid.Interpolate(105, 201), kBlank);
+    EXPECT_EQ(m_grid.Interpolate(115, 201), kGridBlank);
+    EXPECT_NE(m_grid.Interpolate(105, 201), kGridBlank);
 }
 
 TEST(SurfaceGrid, InterpolateIsBlankWithoutCells)
@@ -241,10 +241,10 @@ TEST(SurfaceGrid, InterpolateIsBlankWithoutCells)
         ASSERT_TRUE(g.SetData(c.nx, c.ny, 0, 0, c.dx, c.dy, values.data(), -1e300, 1e300));
         for (double x : {-0.5, 0.0, 0.5, 1.5, 3.5})
             for (double y : {-0.5, 0.0, 0.5, 1.5, 3.5})
-                EXPECT_EQ(g.Interpolate(x, y), kBlank) << x << ", " << y;
+                EXPECT_EQ(g.Interpolate(x, y), kGridBlank) << x << ", " << y;
     }
     CSurfaceGrid empty;
-    EXPECT_EQ(empty.Interpolate(0, 0), kBlank);
+    EXPECT_EQ(empty.Interpolate(0, 0), kGridBlank);
 }
 
 }  // namespace

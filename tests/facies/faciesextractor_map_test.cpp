@@ -38,7 +38,7 @@ const Picture kTwoBlocks = {"1133333",
                             "3333111",
                             "3333111"};
 
-TEST(FaciesWorld, DisplayPathComputesInDoubleFromFloatFrame)
+TEST(FaciesExtractorMap, DisplayPathComputesInDoubleFromFloatFrame)
 {
     CSurfaceGrid grid;
     drawGrid(grid, {"33", "33"}, 500000.3, -10.0, 25.0, 0.5);
@@ -52,7 +52,7 @@ TEST(FaciesWorld, DisplayPathComputesInDoubleFromFloatFrame)
     EXPECT_EQ(out[0].y, -11.0f);
 }
 
-TEST(FaciesWorld, TreePathComputesInFloat)
+TEST(FaciesExtractorMap, TreePathComputesInFloat)
 {
     // A block of cells 1 ... 3 along x: its ring runs through columns 1 and 3.
     CSurfaceGrid grid;
@@ -70,7 +70,7 @@ TEST(FaciesWorld, TreePathComputesInFloat)
     EXPECT_EQ(xs, (std::set<double>{500012.8125, 500037.8125}));
 }
 
-TEST(FaciesWorld, TheTwoPathsRoundDifferently)
+TEST(FaciesExtractorMap, TheTwoPathsRoundDifferently)
 {
     // dx = 0.7 becomes 0.699999988079071; at column 9 the float product is
     // 6.299999713897705 and 3 + that lies exactly halfway between two floats, so the
@@ -94,7 +94,7 @@ TEST(FaciesWorld, TheTwoPathsRoundDifferently)
     EXPECT_NE(static_cast<double>(out[0].x), 9.299999237060547);
 }
 
-TEST(FaciesWorld, SmoothingOnlyFromFivePoints)
+TEST(FaciesExtractorMap, SmoothingOnlyFromFivePoints)
 {
     CSurfaceGrid grid;
     drawGrid(grid, {"33", "33"});
@@ -118,7 +118,7 @@ TEST(FaciesWorld, SmoothingOnlyFromFivePoints)
     EXPECT_EQ(out[0], five);
 }
 
-TEST(FaciesWorld, NamesFollowTheOutlinesAndRestartPerBuild)
+TEST(FaciesExtractorMap, NamesFollowTheOutlinesAndRestartPerBuild)
 {
     CSurfaceGrid grid;
     drawGrid(grid, kTwoBlocks, 0.0, 0.0, 25.0, 25.0);
@@ -139,7 +139,7 @@ TEST(FaciesWorld, NamesFollowTheOutlinesAndRestartPerBuild)
         EXPECT_TRUE(p->IsClosed());
 }
 
-TEST(FaciesWorld, MinimumAreaIsInSquareMapUnits)
+TEST(FaciesExtractorMap, MinimumAreaIsInSquareMapUnits)
 {
     // Rings of 1 and 4 cells. With 25-unit steps they cover 625 and 2500 square units;
     // with 0.25-degree steps 0.0625 and 0.25.
@@ -163,7 +163,7 @@ TEST(FaciesWorld, MinimumAreaIsInSquareMapUnits)
     }
 }
 
-TEST(FaciesWorld, ZeroMinimumAreaBecomesTheFloor)
+TEST(FaciesExtractorMap, ZeroMinimumAreaBecomesTheFloor)
 {
     // One ring of a single point (area 0) and a triangle of half a cell through the
     // centres of three cells: 0.5·dx·dy square units.
@@ -181,7 +181,7 @@ TEST(FaciesWorld, ZeroMinimumAreaBecomesTheFloor)
     }
 }
 
-TEST(FaciesWorld, ResultContoursReadTheTree)
+TEST(FaciesExtractorMap, ResultContoursReadTheTree)
 {
     CSurfaceGrid grid;
     drawGrid(grid, kTwoBlocks, 1000.0, 2000.0, 25.0, 25.0);
@@ -200,7 +200,7 @@ TEST(FaciesWorld, ResultContoursReadTheTree)
     EXPECT_TRUE(e.GetResultContours()->empty());
 }
 
-TEST(FaciesWorld, WithoutGridNothingIsConverted)
+TEST(FaciesExtractorMap, WithoutGridNothingIsConverted)
 {
     CSurfaceGrid grid;
     drawGrid(grid, kTwoBlocks);
@@ -219,7 +219,7 @@ TEST(FaciesWorld, WithoutGridNothingIsConverted)
     EXPECT_TRUE(filtered.empty());
 }
 
-TEST(FaciesWorld, FilterByAreaHoldsExactlyThePassingOutlines)
+TEST(FaciesExtractorMap, FilterByAreaHoldsExactlyThePassingOutlines)
 {
     // Beside the two blocks a single cell, whose ring is one point.
     CSurfaceGrid grid;
@@ -255,7 +255,7 @@ TEST(FaciesWorld, FilterByAreaHoldsExactlyThePassingOutlines)
     }
 }
 
-TEST(FaciesWorld, PolylineConversions)
+TEST(FaciesExtractorMap, PolylineConversions)
 {
     CPolyline polyline;
     polyline.AddPoint(7.0, 7.0, 7.0);  // cleared first

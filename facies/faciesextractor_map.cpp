@@ -1,6 +1,7 @@
 #include "facies/faciesextractor.h"
 
 #include "facies/contoursmooth.h"
+#include "facies/faciesfloors.h"
 #include "grid/surfacegrid.h"
 #include "platform/geometry/polyline.h"
 #include "platform/narrowtofloat.h"
@@ -57,12 +58,12 @@ void CFaciesExtractor::ContoursToWorld(const OutlineSet &in, OutlineSet &out, in
 
 int CFaciesExtractor::CreatePolygonTree()
 {
-    // 1. A build always starts from an empty tree.
+    // A build always starts from an empty tree.
     m_polygonTree.Clear();
     if (!m_pGrid)
         return 0;
 
-    // 2. + 3. One closed polyline per outline, named by its index, in float arithmetic.
+    // One closed polyline per outline, named by its index, in float arithmetic.
     const CFloatFrame f = floatFrame(*m_pGrid);
     std::vector<std::unique_ptr<CPolyline>> owned;
     std::vector<CPolyline *> polylines;
@@ -83,7 +84,7 @@ int CFaciesExtractor::CreatePolygonTree()
         owned.push_back(std::move(polyline));
     }
 
-    // 4. + 5. The hierarchy as traced; it may hold more rows than there are outlines.
+    // The hierarchy as traced; it may hold more rows than there are outlines.
     std::vector<std::vector<int>> rows;
     rows.reserve(m_hierarchy.size());
     for (const cv::Vec4i &h : m_hierarchy)
@@ -91,14 +92,14 @@ int CFaciesExtractor::CreatePolygonTree()
     m_polygonTree.SetPolygons(polylines);
     m_polygonTree.SetHierarchy(rows);
 
-    // 6. The polygons are in map units, so the minimum area is handed over as it is,
-    // with the view's floor.
+    // The polygons are in map units, so the minimum area is handed over as it is, with
+    // the view's floor.
     double t = m_dAreaMin;
-    if (t < 0.0001)
-        t = 0.0001;
+    if (t < kFaciesAreaFloor)
+        t = kFaciesAreaFloor;
     m_polygonTree.Create(static_cast<float>(t));
 
-    // 7. + 8. The tree holds copies; ours go when owned does.
+    // The tree holds copies; ours go when owned does.
     return static_cast<int>(m_polygonTree.GetResultPolygons().size());
 }
 
@@ -140,14 +141,14 @@ void CFaciesExtractor::FilterByArea(float minArea, OutlineSet &out)
         out.clear();
         return;
     }
-    // 1. The minimum area in cells.
+    // The minimum area in cells.
     const double t = static_cast<double>(minArea) / (m_pGrid->GetDx() * m_pGrid->GetDy());
-    // 2. Nothing to filter by.
-    if (m_contours.empty() || t < 0.0001) {
+    // Nothing to filter by.
+    if (m_contours.empty() || t < kFaciesAreaFloor) {
         out = m_contours;
         return;
     }
-    // 3. out holds exactly the outlines that pass, whatever it held before.
+    // out holds exactly the outlines that pass, whatever it held before.
     out.clear();
     out.reserve(m_contours.size());
     for (const Outline &contour : m_contours) {
