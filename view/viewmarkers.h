@@ -5,5 +5,7 @@
 constexpr double kBlankCell = 1e20;
 // Cells above this value are drawn fully transparent.
 constexpr double kTransparentAbove = 1e19;
+// The grid's Z range is widened by this much on each side before cells are judged.
+constexpr double kRangeMargin = 0.0001;
 
 #endif

@@ -3,15 +3,13 @@
 #include "grid/surfacegrid.h"
 #include "view/colormapcells.h"
 #include "view/outlineitem.h"
+#include "view/viewmarkers.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QPen>
 
 #include <algorithm>
-
-// The Z range is widened by this much on each side before cells are judged.
-static const double kRangeMargin = 0.0001;
 
 ViewWidget::ViewWidget(QWidget *parent)
     : MyColorMap(parent),

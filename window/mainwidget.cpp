@@ -3,6 +3,7 @@
 #include "facies/faciesextractor.h"
 #include "facies/faciesraster.h"
 #include "facies/viewoutlines.h"
+#include "grid/surfacegrid.h"
 #include "view/viewwidget.h"
 #include "platform/narrowtofloat.h"
 #include "platform/overridecursor.h"
@@ -133,15 +134,15 @@ void MainWidget::showMousePosition(QMouseEvent *event)
 {
     const double x = ui->viewWidget->xAxis->pixelToCoord(event->pos().x());
     const double y = ui->viewWidget->yAxis->pixelToCoord(event->pos().y());
-    double z = 1e31;
+    double z = kGridBlank;
     if (m_pGrid) {
         z = m_pGrid->Interpolate(x, y);
-        if (z > 1e20)
-            z = 1e31;
+        if (z > kGridValueLimit)
+            z = kGridBlank;
     }
     const QString xText = QString::number(x, 'g', 8);
     const QString yText = QString::number(y, 'g', 8);
-    if (z > 1e20)
+    if (z > kGridValueLimit)
         ui->labelDisp->setText(QString("x:%1, y:%2").arg(xText).arg(yText));
     else
         ui->labelDisp->setText(QString("x:%1, y:%2\nz:%3")
