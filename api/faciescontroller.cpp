@@ -37,6 +37,18 @@ CFaciesController::~CFaciesController()
     delete m_pExtractor;
 }
 
+// Releases the loaded grid and fills a new one with read, under the busy cursor.
+template <class Read> bool CFaciesController::LoadInto(Read read)
+{
+    if (!m_pView)
+        return false;
+    m_pView->resetViewRect();
+    delete m_pGrid;
+    m_pGrid = new CSurfaceGrid;
+    COverrideCursor cursor(Qt::BusyCursor);
+    return FinishLoad(read(*m_pGrid));
+}
+
 bool CFaciesController::LoadGridFile(QString path)
 {
     return LoadGridFileBytes(FileNameBytes(path));
@@ -44,28 +56,19 @@ bool CFaciesController::LoadGridFile(QString path)
 
 bool CFaciesController::LoadGridFileBytes(const QByteArray &fileName)
 {
-    if (!m_pView)
-        return false;
-    m_pView->resetViewRect();
-    delete m_pGrid;
-    m_pGrid = new CSurfaceGrid;
-    COverrideCursor cursor(Qt::BusyCursor);
-    return FinishLoad(!fileName.isEmpty() && m_pGrid->LoadFile(fileName.constData()));
+    return LoadInto([&fileName](CSurfaceGrid &grid) {
+        return !fileName.isEmpty() && grid.LoadFile(fileName.constData());
+    });
 }
 
 bool CFaciesController::LoadGrid(int nx, int ny, double xMin, double yMin, double dx,
                                  double dy, const double *values, double zLow,
                                  double zHigh)
 {
-    if (!m_pView)
-        return false;
-    m_pView->resetViewRect();
-    delete m_pGrid;
-    m_pGrid = new CSurfaceGrid;
-    COverrideCursor cursor(Qt::BusyCursor);
     const bool missingValues = !values && nx > 0 && ny > 0;
-    return FinishLoad(!missingValues &&
-                      m_pGrid->SetData(nx, ny, xMin, yMin, dx, dy, values, zLow, zHigh));
+    return LoadInto([&](CSurfaceGrid &grid) {
+        return !missingValues && grid.SetData(nx, ny, xMin, yMin, dx, dy, values, zLow, zHigh);
+    });
 }
 
 // The end that both loads share, under their busy cursor.

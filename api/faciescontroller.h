@@ -57,6 +57,7 @@ public:
     std::uint32_t m_nSmoothTimes;
 
 private:
+    template <class Read> bool LoadInto(Read read);
     bool FinishLoad(bool loaded);
     void ResetParameters();
     void RunExtractor();
