@@ -169,7 +169,7 @@ void PrintMemory(const CMedianReporter &r, const std::vector<int> &sizes)
     const double perCell = (large - small) * 1e6 / (static_cast<double>(b) * b -
                                                     static_cast<double>(a) * a);
     std::printf("\nWhole-sequence peak: %.0f MB at %d, %.0f MB at %d; beyond the smaller "
-                "grid's: %.1f bytes per node (today's: about 27)\n",
+                "grid's: %.1f bytes per node\n",
                 large, b, small, a, perCell);
 }
 

@@ -22,7 +22,7 @@ public:
     // that takes longer than the time limit.
     double Time(const std::function<void()> &action, const std::function<bool()> &shown = {});
 
-    static const int kLimitMs = 30 * 60 * 1000;
+    static const int kLimitMs = 10 * 60 * 1000;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
