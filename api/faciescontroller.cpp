@@ -78,19 +78,18 @@ bool CFaciesController::FinishLoad(bool loaded)
     }
     m_pExtractor->ClearResults();
     m_pExtractor->SetParameters(m_pGrid, 0.0f, 0.0f, 1);
-    m_pView->resetZRange();
+    m_pView->showLoadedGrid(m_pGrid);
+    if (!m_pView->cellsAllocated()) {
+        // The view could not hold the grid's cells: report the load as failed.
+        m_pView->setGrid(nullptr, true);
+        return FinishLoad(false);
+    }
     ResetParameters();
-    // First the frame of the new grid (axes, colour scale, fit) with every cell
-    // blank, then its values once the host's message loop has run.
-    m_pView->m_blankData = true;
-    m_pView->setViewMode(ViewWidget::ModeColorful);
-    m_pView->setGrid(m_pGrid, true);
-    m_pView->m_blankData = false;
     // The view is the timer's context: the redraw never outlives it, and it draws
     // whatever grid is loaded when it fires.
     QTimer::singleShot(5, m_pView.data(), [this] {
-        if (m_pGrid && m_pView)
-            m_pView->setGrid(m_pGrid, true);
+        if (m_pView)
+            m_pView->redrawValues(m_pGrid);
     });
     return true;
 }
@@ -130,11 +129,7 @@ void CFaciesController::RunExtractor()
 // area in square map units; the host gets the polygon tree's, filtered by the tree.
 void CFaciesController::ShowContours()
 {
-    m_pView->setViewMode(ViewWidget::ModeContours);
-    m_pView->setGrid(m_pGrid, false);
-
-    m_pView->setContours(ViewOutlines(*m_pExtractor, NarrowToFloat(m_dAreaMin)));
-    m_pView->updateDraw();
+    m_pView->showOutlines(m_pGrid, ViewOutlines(*m_pExtractor, NarrowToFloat(m_dAreaMin)));
 }
 
 void CFaciesController::ViewBlackWhite()
@@ -148,10 +143,8 @@ void CFaciesController::ViewBlackWhite()
     COverrideCursor cursor(Qt::BusyCursor);
     if (m_pGrid && MatToGrid(raster, NarrowToFloat(m_pGrid->GetX(0)),
                              NarrowToFloat(m_pGrid->GetY(0)), NarrowToFloat(m_pGrid->GetDx()),
-                             NarrowToFloat(m_pGrid->GetDy()), &m_maskGrid)) {
-        m_pView->setViewMode(ViewWidget::ModeBlackWhite);
-        m_pView->setGrid(&m_maskGrid, true);
-    }
+                             NarrowToFloat(m_pGrid->GetDy()), &m_maskGrid))
+        m_pView->showBlackWhite(&m_maskGrid);
 }
 
 void CFaciesController::ViewColorful()

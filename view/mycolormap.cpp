@@ -1,11 +1,9 @@
 #include "view/mycolormap.h"
 
 #include "grid/surfacegrid.h"
+#include "view/colormapcells.h"
 
 #include <algorithm>
-
-// Cells above this value are drawn transparent: the view writes 1e20 into blank cells.
-static const double kTransparentAbove = 1e19;
 
 MyColorMap::MyColorMap(QWidget *parent)
     : QCustomPlot(parent),
@@ -13,7 +11,11 @@ MyColorMap::MyColorMap(QWidget *parent)
       m_pGrid(nullptr),
       m_pColorScale(nullptr),
       m_xLabel("x"),
-      m_yLabel("y")
+      m_yLabel("y"),
+      m_pMap(),
+      m_cells{nullptr, 0.0, 0.0, false},
+      m_cellsAllocated(true),
+      m_valuesDrawnOf(nullptr)
 {
     resetZRange();
 }
@@ -27,16 +29,21 @@ void MyColorMap::clearMap()
 {
     clearGraphs();
     m_pGrid = nullptr;
+    m_valuesDrawnOf = nullptr;
     clearItems();
 }
 
 void MyColorMap::resetZRange()
 {
     m_zRange = QCPRange(0.0, 0.0);
+    m_valuesDrawnOf = nullptr;
 }
 
 void MyColorMap::setGrid(CSurfaceGrid *grid, bool redraw)
 {
+    // A full redraw rewrites the cells: the grid's values may have changed in place.
+    if (redraw || grid != m_pGrid)
+        forgetCells();
     clearMap();
     m_pGrid = grid;
     if (redraw)
@@ -68,20 +75,45 @@ void MyColorMap::setupFrame()
 
 QCPColorMap *MyColorMap::layoutColorMap()
 {
+    for (int i = plottableCount() - 1; i >= 0; --i)
+        if (plottable(i) != m_pMap)
+            removePlottable(i);
+    if (!m_pMap) {
+        m_pMap = new QCPColorMap(xAxis, yAxis);
+        forgetCells();
+    }
     const int nx = m_pGrid->GetNx();
     const int ny = m_pGrid->GetNy();
-    QCPColorMap *map = new QCPColorMap(xAxis, yAxis);
-    // QCustomPlot allocates whatever size it is given; never let it see a negative one.
-    map->data()->setSize(std::max(0, nx - 1), std::max(0, ny - 1));
-    map->data()->setRange(QCPRange(m_pGrid->GetX(0), m_pGrid->GetX(nx - 1)),
-                          QCPRange(m_pGrid->GetY(0), m_pGrid->GetY(ny - 1)));
-    return map;
+    QCPColorMapData *data = m_pMap->data();
+    const int cols = std::max(0, nx - 1);  // never a negative size
+    const int rows = std::max(0, ny - 1);
+    if (data->keySize() != cols || data->valueSize() != rows) {
+        forgetCells();
+        ColorMapImage::release(m_pMap);
+        data->setSize(cols, rows);
+    }
+    // QCustomPlot logs a failed allocation and leaves the cells null: show none.
+    m_cellsAllocated = data->isEmpty() || ColorMapCells::cells(data);
+    if (!m_cellsAllocated) {
+        data->setSize(0, 0);
+        forgetCells();
+    }
+    data->setRange(QCPRange(m_pGrid->GetX(0), m_pGrid->GetX(nx - 1)),
+                   QCPRange(m_pGrid->GetY(0), m_pGrid->GetY(ny - 1)));
+    return m_pMap;
 }
 
-void MyColorMap::setCellValue(QCPColorMapData *data, int col, int row, double z)
+void MyColorMap::removeColorMap()
 {
-    data->setCell(col, row, z);
-    data->setAlpha(col, row, z > kTransparentAbove ? 0 : 255);
+    clearPlottables();
+    forgetCells();
+}
+
+bool MyColorMap::cellsHold(const CellSource &source) const
+{
+    // Ranges compare as bits would: a NaN range never matches.
+    return m_cells.grid && m_cells.grid == source.grid && m_cells.lo == source.lo &&
+           m_cells.hi == source.hi && m_cells.blank == source.blank;
 }
 
 void MyColorMap::attachColorScale(QCPColorMap *map)
@@ -108,26 +140,22 @@ void MyColorMap::setupMarginGroup()
 
 void MyColorMap::updateDraw()
 {
-    // 1. to 2.
-    clearPlottables();
     if (!m_pGrid) {
+        removeColorMap();
         replot(QCustomPlot::rpQueuedReplot);
         return;
     }
-    // 3. Frame.
     setupFrame();
-    // 4. Each cell takes the mean of the two nodes on its right edge; a blank node
-    //    pushes the mean above 1e19, so the cell comes out transparent.
+    // Each cell takes the mean of the two nodes on its right edge; a blank node pushes
+    // the mean above the transparency limit.
     QCPColorMap *map = layoutColorMap();
-    const int cols = m_pGrid->GetNx() - 1;
-    const int rows = m_pGrid->GetNy() - 1;
-    for (int c = 0; c < cols; ++c) {
-        for (int r = 0; r < rows; ++r) {
-            const double z = (m_pGrid->GetValue(c + 1, r) + m_pGrid->GetValue(c + 1, r + 1)) / 2;
-            setCellValue(map->data(), c, r, z);
-        }
-    }
-    // 5. to 8.
+    const CSurfaceGrid &grid = *m_pGrid;
+    const bool filled = FillCells(map->data(), [&grid](int c, int r) {
+        return (grid.GetValue(c + 1, r) + grid.GetValue(c + 1, r + 1)) / 2;
+    });
+    m_cellsAllocated = m_cellsAllocated && filled;
+    forgetCells();
+    map->setVisible(true);
     attachColorScale(map);
     map->setGradient(QCPColorGradient::gpSpectrum);
     map->rescaleDataRange(false);

@@ -3,14 +3,15 @@
 
 #include <qcustomplot.h>
 
+#include <QPointer>
 #include <QString>
 
 class CSurfaceGrid;
 
 // A QCustomPlot that shows one CSurfaceGrid as a colour map with a colour scale on its
-// right. Cells whose value is above 1e19 are drawn fully transparent, so the plot's
-// background shows through them. The grid is borrowed: the caller keeps it alive
-// until it hands over another one or clears the map.
+// right. Cells whose value is above kTransparentAbove are drawn fully transparent, so
+// the plot's background shows through them. The grid is borrowed: the caller keeps it
+// alive until it hands over another one or clears the map.
 class MyColorMap : public QCustomPlot
 {
     Q_OBJECT
@@ -37,23 +38,43 @@ public:
     QCPRange zRange() const { return m_zRange; }
     // Null until the first drawing with a grid.
     QCPColorScale *colorScale() const { return m_pColorScale; }
+    // False when the last drawing could not allocate its cells and shows none.
+    bool cellsAllocated() const { return m_cellsAllocated; }
 
 protected:
     // Plot-building steps shared by every drawing.
     void setupFrame();
-    // A new colour map of (nx − 1) × (ny − 1) cells spanning the grid's nodes; fewer
-    // than 2 nodes along an axis give a map without cells.
+    // The colour map of the last drawing (a new one the first time), sized to
+    // (nx − 1) × (ny − 1) cells spanning the grid's nodes; fewer than 2 nodes along an
+    // axis give a map without cells. Its cells are kept when the size stays.
     QCPColorMap *layoutColorMap();
-    // Writes one cell; a value above 1e19 gets alpha 0, any other full alpha.
-    static void setCellValue(QCPColorMapData *data, int col, int row, double z);
+    // Removes every plottable, the kept colour map among them.
+    void removeColorMap();
     void attachColorScale(QCPColorMap *map);
     void setupMarginGroup();
+
+    // The map's cells as written by the last fill; m_cellsGrid is null when they no
+    // longer stand for any grid.
+    struct CellSource {
+        const CSurfaceGrid *grid;
+        double lo;
+        double hi;
+        bool blank;
+    };
+    bool cellsHold(const CellSource &source) const;
+    void forgetCells() { m_cells.grid = nullptr; }
 
     QCPRange m_zRange;
     CSurfaceGrid *m_pGrid;          // borrowed: the loaded or the raster grid
     QCPColorScale *m_pColorScale;   // borrowed: owned by the plot layout
     QString m_xLabel;
     QString m_yLabel;
+    QPointer<QCPColorMap> m_pMap;   // borrowed: owned by the plot
+    CellSource m_cells;
+    bool m_cellsAllocated;
+    // The grid whose values the last drawing showed, until anything changes what the
+    // next drawing would show; null otherwise.
+    const CSurfaceGrid *m_valuesDrawnOf;
 };
 
 #endif

@@ -1,6 +1,8 @@
 #include "view/viewwidget.h"
 
 #include "grid/surfacegrid.h"
+#include "view/colormapcells.h"
+#include "view/outlineitem.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -8,8 +10,6 @@
 
 #include <algorithm>
 
-// Written into every cell that is not drawn; above the transparency limit of the map.
-static const double kBlankCell = 1e20;
 // The Z range is widened by this much on each side before cells are judged.
 static const double kRangeMargin = 0.0001;
 
@@ -27,16 +27,19 @@ ViewWidget::~ViewWidget() = default;
 void ViewWidget::setViewMode(int mode)
 {
     m_viewMode = mode;
+    m_valuesDrawnOf = nullptr;
 }
 
 void ViewWidget::setContours(const OutlineSet &contours)
 {
     m_contours = contours;
+    m_valuesDrawnOf = nullptr;
 }
 
 void ViewWidget::clearContours()
 {
     m_contours.clear();
+    m_valuesDrawnOf = nullptr;
 }
 
 void ViewWidget::saveViewRect()
@@ -91,36 +94,45 @@ void ViewWidget::setEqualScale()
 
 void ViewWidget::updateDraw()
 {
-    // 1. to 2.
-    clearPlottables();
     clearGraphs();
     if (!m_pGrid) {
+        removeColorMap();
+        m_valuesDrawnOf = nullptr;
         replot(QCustomPlot::rpQueuedReplot);
         return;
     }
-    // 3. The range changes this drawing makes are not the user's.
+    // The range changes this drawing makes are not the user's.
     if (m_pColorScale)
         disconnect(m_pColorScale, &QCPColorScale::dataRangeChanged, this,
                    &ViewWidget::slotScaleRangeChanged);
-    // 4. Frame.
     setupFrame();
-    // 5. Cells outside the widened Z range, and every cell while m_blankData is set,
-    //    become blank. The last column and row of nodes start no cell.
+    // Cells outside the widened Z range, and every cell while m_blankData is set,
+    // become blank. The last column and row of nodes start no cell.
     const double *zRange = m_pGrid->GetZRange();
     const double lo = zRange[0] - kRangeMargin;
     const double hi = zRange[1] + kRangeMargin;
     QCPColorMap *map = layoutColorMap();
-    const int cols = m_pGrid->GetNx() - 1;
-    const int rows = m_pGrid->GetNy() - 1;
-    for (int c = 0; c < cols; ++c) {
-        for (int r = 0; r < rows; ++r) {
-            double z = m_pGrid->GetValue(c, r);
-            if (lo > z || z > hi || m_blankData)
-                z = kBlankCell;
-            setCellValue(map->data(), c, r, z);
-        }
+    const CellSource source{m_pGrid, lo, hi, m_blankData};
+    const bool keepCells = cellsHold(source);
+    if (!keepCells) {
+        const CSurfaceGrid &grid = *m_pGrid;
+        const bool blank = m_blankData;
+        const bool filled = FillCells(map->data(), [&grid, lo, hi, blank](int c, int r) {
+            const double z = grid.GetValue(c, r);
+            return (lo > z || z > hi || blank) ? kBlankCell : z;
+        });
+        m_cellsAllocated = m_cellsAllocated && filled;
+        if (m_cellsAllocated)
+            m_cells = source;
     }
-    // 6. to 9.
+    // A blank frame has nothing to colour.
+    map->setVisible(!m_blankData);
+
+    // With the cells kept, the image stays valid when the gradient and the data
+    // range end up where they were.
+    const bool imageWasInvalid = ColorMapImage::invalidated(map);
+    const QCPColorGradient gradientBefore = map->gradient();
+    const QCPRange rangeBefore = map->dataRange();
     attachColorScale(map);
     map->setGradient(m_viewMode == ModeBlackWhite ? QCPColorGradient::gpGrayscale
                                                   : QCPColorGradient::gpSpectrum);
@@ -128,44 +140,78 @@ void ViewWidget::updateDraw()
     map->setDataRange(QCPRange(lo + kRangeMargin, hi - kRangeMargin));
     if (m_viewMode != ModeBlackWhite && m_zRange.upper - m_zRange.lower > 1.0)
         map->colorScale()->setDataRange(m_zRange);
-    // 10. to 11.
+    if (keepCells && !imageWasInvalid && map->gradient() == gradientBefore &&
+        map->dataRange() == rangeBefore)
+        ColorMapImage::invalidated(map) = false;
+
     xAxis->setNumberFormat("g");
     xAxis->setNumberPrecision(8);
     yAxis->setNumberFormat("g");
     yAxis->setNumberPrecision(8);
     setupMarginGroup();
-    // 12.
     if (m_viewMode == ModeContours && !m_contours.empty()) {
         QElapsedTimer timer;
         timer.start();
         drawContours();
         qDebug() << "drawcontours time elapsed: " << static_cast<int>(timer.elapsed()) << " ms";
     }
-    // 13. to 14.
     rescaleAxes(false);
     setEqualScale();
     connect(m_pColorScale, &QCPColorScale::dataRangeChanged, this,
             &ViewWidget::slotScaleRangeChanged);
+    m_valuesDrawnOf = m_blankData ? nullptr : m_pGrid;
 }
 
 void ViewWidget::drawContours()
 {
     clearItems();
-    const QPen pen(QColor(Qt::black));
-    for (const Outline &outline : m_contours) {
-        if (outline.empty())
-            continue;
-        const size_t n = outline.size();
-        // Segments i -> i + 1, then the closing one n − 1 -> 0.
-        for (size_t i = 0; i < n; ++i) {
-            const cv::Point2f &a = outline[i];
-            const cv::Point2f &b = outline[(i + 1) % n];
-            QCPItemLine *line = new QCPItemLine(this);
-            line->start->setCoords(a.x, a.y);
-            line->end->setCoords(b.x, b.y);
-            line->setPen(pen);
-        }
-    }
+    const bool anyPoint = std::any_of(m_contours.begin(), m_contours.end(),
+                                      [](const Outline &outline) { return !outline.empty(); });
+    if (!anyPoint)
+        return;
+    OutlineItem *item = new OutlineItem(this, m_contours);
+    item->setPen(QPen{QColor{Qt::black}});
+}
+
+const OutlineItem *ViewWidget::outlineItem() const
+{
+    for (int i = 0; i < itemCount(); ++i)
+        if (const OutlineItem *outlines = qobject_cast<const OutlineItem *>(item(i)))
+            return outlines;
+    return nullptr;
+}
+
+void ViewWidget::showLoadedGrid(CSurfaceGrid *grid)
+{
+    resetZRange();
+    m_blankData = true;
+    setViewMode(ModeColorful);
+    setGrid(grid, true);
+    m_blankData = false;
+}
+
+void ViewWidget::redrawValues(CSurfaceGrid *grid)
+{
+    if (!grid)
+        return;
+    // Whatever drew this grid's values since its blank frame drew what this would.
+    if (grid == m_pGrid && grid == m_valuesDrawnOf)
+        return;
+    setGrid(grid, true);
+}
+
+void ViewWidget::showBlackWhite(CSurfaceGrid *raster)
+{
+    setViewMode(ModeBlackWhite);
+    setGrid(raster, true);
+}
+
+void ViewWidget::showOutlines(CSurfaceGrid *grid, const OutlineSet &outlines)
+{
+    setViewMode(ModeContours);
+    setGrid(grid, false);
+    setContours(outlines);
+    updateDraw();
 }
 
 void ViewWidget::resizeEvent(QResizeEvent *event)

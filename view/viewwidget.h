@@ -6,6 +6,7 @@
 
 #include <QRectF>
 
+class OutlineItem;
 class QResizeEvent;
 
 // The map view: draws a grid as a colour map (or the black-and-white facies raster),
@@ -36,8 +37,21 @@ public:
     // the whole extent) at equal scale, keeping the lower-left corner; no grid, no-op.
     void setEqualScale();
     void updateDraw() override;
-    // One black line item per segment of each outline, the closing one included.
+    // Replaces the outlines on the plot by one black segment per pair of neighbouring
+    // points of each outline, the closing one included.
     void drawContours();
+    // The outlines on the plot, or null when none are drawn.
+    const OutlineItem *outlineItem() const;
+
+    // The callers' drawing sequences.
+    // A newly loaded grid: no user colour range, and the colour map's frame (axes,
+    // colour scale, equal-scale fit) with every cell blank.
+    void showLoadedGrid(CSurfaceGrid *grid);
+    // The grid with its values in the current mode, after showLoadedGrid; nothing
+    // without a grid or when a drawing since has shown this grid's values already.
+    void redrawValues(CSurfaceGrid *grid);
+    void showBlackWhite(CSurfaceGrid *raster);
+    void showOutlines(CSurfaceGrid *grid, const OutlineSet &outlines);
 
     int viewMode() const { return m_viewMode; }
     const OutlineSet &contours() const { return m_contours; }

@@ -87,10 +87,8 @@ void MainWidget::on_btnBlackWhite_clicked()
     // Refused for a raster under 2 x 2: the view stays as it was.
     if (MatToGrid(raster, NarrowToFloat(m_pGrid->GetX(0)), NarrowToFloat(m_pGrid->GetY(0)),
                   NarrowToFloat(m_pGrid->GetDx()), NarrowToFloat(m_pGrid->GetDy()),
-                  &m_maskGrid)) {
-        ui->viewWidget->setViewMode(ViewWidget::ModeBlackWhite);
-        ui->viewWidget->setGrid(&m_maskGrid, true);
-    }
+                  &m_maskGrid))
+        ui->viewWidget->showBlackWhite(&m_maskGrid);
 }
 
 void MainWidget::on_btnExecute_clicked()
@@ -120,11 +118,8 @@ bool MainWidget::runExtractor()
 // file takes the polygon tree's result instead, so the two can differ.
 void MainWidget::showContours()
 {
-    ui->viewWidget->setViewMode(ViewWidget::ModeContours);
-    ui->viewWidget->setGrid(m_pGrid, false);
-
-    ui->viewWidget->setContours(ViewOutlines(*m_pExtractor, ui->edit_minArea->text().toFloat()));
-    ui->viewWidget->updateDraw();
+    ui->viewWidget->showOutlines(m_pGrid,
+                                 ViewOutlines(*m_pExtractor, ui->edit_minArea->text().toFloat()));
 }
 
 void MainWidget::on_btnZoomAll_clicked()

@@ -61,19 +61,13 @@ private:
         QSlider *slider;
         void operator()() const;
     };
-    struct SliderReleasedLambda {
+    // Reruns the outlines when their view is the checked one: the link of a slider's
+    // release and of the smoothing and minimum-area edits.
+    struct RerunOutlinesLambda {
         MainWidget *window;
         void operator()() const;
     };
     struct SliderMovedLambda {
-        MainWidget *window;
-        void operator()() const;
-    };
-    struct SmoothTimesEditedLambda {
-        MainWidget *window;
-        void operator()() const;
-    };
-    struct MinAreaEditedLambda {
         MainWidget *window;
         void operator()() const;
     };

@@ -15,7 +15,7 @@ void MainWidget::linkEditSlider(QLineEdit *edit, QSlider *slider)
             Qt::DirectConnection);
     connect(slider, &QAbstractSlider::valueChanged, slider, SliderToEditLambda{edit, slider},
             Qt::DirectConnection);
-    connect(slider, &QAbstractSlider::sliderReleased, slider, SliderReleasedLambda{this},
+    connect(slider, &QAbstractSlider::sliderReleased, slider, RerunOutlinesLambda{this},
             Qt::DirectConnection);
     connect(slider, &QAbstractSlider::sliderMoved, slider, SliderMovedLambda{this},
             Qt::DirectConnection);
@@ -41,7 +41,7 @@ void MainWidget::SliderToEditLambda::operator()() const
         edit->setText(QString::number(static_cast<double>(v), 'g', 6));
 }
 
-void MainWidget::SliderReleasedLambda::operator()() const
+void MainWidget::RerunOutlinesLambda::operator()() const
 {
     if (window->ui->btnExecute->isChecked())
         window->on_btnExecute_clicked();
@@ -51,18 +51,6 @@ void MainWidget::SliderMovedLambda::operator()() const
 {
     if (window->ui->btnBlackWhite->isChecked())
         window->on_btnBlackWhite_clicked();
-}
-
-void MainWidget::SmoothTimesEditedLambda::operator()() const
-{
-    if (window->ui->btnExecute->isChecked())
-        window->on_btnExecute_clicked();
-}
-
-void MainWidget::MinAreaEditedLambda::operator()() const
-{
-    if (window->ui->btnExecute->isChecked())
-        window->on_btnExecute_clicked();
 }
 
 // Every change starts a timer of its own; none cancels an earlier one. The

@@ -56,23 +56,18 @@ bool MainWidget::loadGridFile(QString path)
     m_pExtractor->ClearResults();
     // The engine holds the new grid; every run sets the window from the form.
     m_pExtractor->SetParameters(m_pGrid, 0.0f, 0.0f, 1);
-    ui->viewWidget->resetZRange();
     updateGridInfo();
 
     // Lay out the new frame at once with every cell blank; the values follow
     // from the event loop once the load has returned.
-    ui->viewWidget->m_blankData = true;
-    ui->viewWidget->setViewMode(ViewWidget::ModeColorful);
-    ui->viewWidget->setGrid(m_pGrid, true);
-    ui->viewWidget->m_blankData = false;
+    ui->viewWidget->showLoadedGrid(m_pGrid);
     QTimer::singleShot(5, this, LoadGridFileRedrawLambda{this});
     return true;
 }
 
 void MainWidget::LoadGridFileRedrawLambda::operator()() const
 {
-    if (window->m_pGrid)
-        window->ui->viewWidget->setGrid(window->m_pGrid, true);
+    window->ui->viewWidget->redrawValues(window->m_pGrid);
 }
 
 void MainWidget::updateGridInfo()
@@ -119,9 +114,9 @@ void MainWidget::updateGridInfo()
     linkEditSlider(ui->edit_zMax, ui->sliderZMax);
     linkEditSlider(ui->edit_zMin, ui->sliderZMin);
     connect(ui->edit_smoothTimes, &QLineEdit::editingFinished, ui->edit_smoothTimes,
-            SmoothTimesEditedLambda{this}, Qt::DirectConnection);
+            RerunOutlinesLambda{this}, Qt::DirectConnection);
     connect(ui->edit_minArea, &QLineEdit::editingFinished, ui->edit_minArea,
-            MinAreaEditedLambda{this}, Qt::DirectConnection);
+            RerunOutlinesLambda{this}, Qt::DirectConnection);
     connect(ui->spinDilate, QOverload<int>::of(&QSpinBox::valueChanged), ui->spinDilate,
             DilateChangedLambda{this}, Qt::DirectConnection);
 }

@@ -33,7 +33,7 @@ void MainWidget::on_btnOutputContours_clicked()
 }
 
 // The file holds the tree's result polygons, built with the minimum area in
-// grid cells, not the outlines the view shows.
+// square map units, not the outlines the view shows.
 bool MainWidget::saveContours(QString path)
 {
     const QByteArray bytes = FileNameBytes(path);

@@ -2,6 +2,7 @@
 #include "view/viewwidget.h"
 
 #include "tests/view/viewtesting.h"
+#include "view/outlineitem.h"
 
 #include <gtest/gtest.h>
 
@@ -131,13 +132,15 @@ TEST(MyColorMap, SetGridWithoutRedrawRemovesItemsAndDrawsNothing)
     view.setGrid(grid.get(), false);
     view.setContours({{{100, 200}, {110, 205}, {120, 200}}});
     view.updateDraw();
-    ASSERT_EQ(view.itemCount(), 3);
+    ASSERT_NE(view.outlineItem(), nullptr);
+    ASSERT_EQ(view.outlineItem()->segmentCount(), 3u);
     QCPAbstractPlottable *before = view.plottable(0);
 
     auto other = makeGrid(2, 2, 0.0, 0.0, 1.0, 1.0, {0, 1, 2, 3});
     view.setGrid(other.get(), false);
     EXPECT_EQ(view.grid(), other.get());
     EXPECT_EQ(view.itemCount(), 0);
+    EXPECT_EQ(view.outlineItem(), nullptr);
     ASSERT_EQ(view.plottableCount(), 1);
     EXPECT_EQ(view.plottable(0), before);
 }

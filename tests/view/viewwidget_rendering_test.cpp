@@ -2,6 +2,7 @@
 
 #include "facies/faciesraster.h"
 #include "tests/view/viewtesting.h"
+#include "view/outlineitem.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,8 @@ TEST(ViewRendering, BlankCellsShowTheBackgroundValidCellsTheGradientOutlinesBlac
     const QCPRange xBefore = view->xAxis->range();
     view->updateDraw();
     ASSERT_EQ(view->xAxis->range(), xBefore);
-    ASSERT_EQ(view->itemCount(), 4);
+    ASSERT_NE(view->outlineItem(), nullptr);
+    ASSERT_EQ(view->outlineItem()->segmentCount(), 4u);
     const QImage image = render(*view);
 
     const QRgb background = image.pixel(2, 2);

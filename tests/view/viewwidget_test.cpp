@@ -1,6 +1,7 @@
 #include "view/viewwidget.h"
 
 #include "tests/view/viewtesting.h"
+#include "view/outlineitem.h"
 
 #include <gtest/gtest.h>
 
@@ -304,18 +305,17 @@ TEST(ViewWidget, WithoutGridResizeOnlySavesTheRange)
     EXPECT_EQ(view->yAxis->range(), QCPRange(3.0, 9.0));
 }
 
-TEST(ViewWidget, DrawContoursMakesOneBlackLinePerSegment)
+TEST(ViewWidget, DrawContoursDrawsEachOutlineClosedInBlack)
 {
     using P = cv::Point2f;
-    struct Segment { P a, b; };
-    struct Case { const char *name; OutlineSet outlines; std::vector<Segment> segments; };
+    struct Case { const char *name; OutlineSet outlines; OutlineSet drawn; std::size_t segments; };
     const P a(100.1f, 50.2f), b(103.5f, 51.0f), c(101.0f, 54.25f);
     const Case cases[] = {
-        {"no outlines", {}, {}},
-        {"an empty outline is skipped", {{}}, {}},
-        {"one point gives one zero-length segment", {{a}}, {{a, a}}},
-        {"three points close back to the first", {{a, b, c}}, {{a, b}, {b, c}, {c, a}}},
-        {"outlines in order", {{}, {a, b}, {c}}, {{a, b}, {b, a}, {c, c}}},
+        {"no outlines", {}, {}, 0},
+        {"an empty outline is skipped", {{}}, {}, 0},
+        {"one point gives one zero-length segment", {{a}}, {{a}}, 1},
+        {"three points close back to the first", {{a, b, c}}, {{a, b, c}}, 3},
+        {"outlines in order", {{}, {a, b}, {c}}, {{a, b}, {c}}, 3},
     };
     ViewWidget view(nullptr);
     for (const Case &k : cases) {
@@ -323,15 +323,17 @@ TEST(ViewWidget, DrawContoursMakesOneBlackLinePerSegment)
         view.setContours(k.outlines);
         view.drawContours();
         view.drawContours();  // replaces, never adds to, the segments
-        ASSERT_EQ(view.itemCount(), static_cast<int>(k.segments.size()));
-        for (int i = 0; i < view.itemCount(); ++i) {
-            SCOPED_TRACE(i);
-            auto *line = qobject_cast<QCPItemLine *>(view.item(i));
-            ASSERT_NE(line, nullptr);
-            EXPECT_EQ(line->start->coords(), QPointF(k.segments[i].a.x, k.segments[i].a.y));
-            EXPECT_EQ(line->end->coords(), QPointF(k.segments[i].b.x, k.segments[i].b.y));
-            EXPECT_EQ(line->pen(), QPen(QColor(Qt::black)));
+        const OutlineItem *item = view.outlineItem();
+        if (k.segments == 0) {
+            EXPECT_EQ(item, nullptr);
+            EXPECT_EQ(view.itemCount(), 0);
+            continue;
         }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(view.itemCount(), 1);
+        EXPECT_EQ(item->outlines(), k.drawn);
+        EXPECT_EQ(item->segmentCount(), k.segments);
+        EXPECT_EQ(item->pen(), QPen(QColor(Qt::black)));
     }
 }
 
@@ -342,16 +344,17 @@ TEST(ViewWidget, OutlinesAreDrawnAndTimedOnlyInContourMode)
     MessageCapture capture;
     ViewWidget view(nullptr);
     view.setContours(square);
-    EXPECT_EQ(view.itemCount(), 0);  // setContours draws nothing
+    EXPECT_EQ(view.outlineItem(), nullptr);  // setContours draws nothing
 
     view.setGrid(grid.get(), true);
-    EXPECT_EQ(view.itemCount(), 0);
+    EXPECT_EQ(view.outlineItem(), nullptr);
     EXPECT_TRUE(g_messages.isEmpty());
 
     view.setViewMode(ViewWidget::ModeContours);
     view.setGrid(grid.get(), false);
     view.updateDraw();
-    EXPECT_EQ(view.itemCount(), 4);
+    ASSERT_NE(view.outlineItem(), nullptr);
+    EXPECT_EQ(view.outlineItem()->segmentCount(), 4u);
     ASSERT_EQ(g_messages.size(), 1);
     EXPECT_TRUE(QRegularExpression("^drawcontours time elapsed:  \\d+  ms$")
                     .match(g_messages.front()).hasMatch())
@@ -361,6 +364,46 @@ TEST(ViewWidget, OutlinesAreDrawnAndTimedOnlyInContourMode)
     view.clearContours();
     EXPECT_TRUE(view.contours().empty());
     view.updateDraw();
-    EXPECT_EQ(view.itemCount(), 4);
+    ASSERT_NE(view.outlineItem(), nullptr);
+    EXPECT_EQ(view.outlineItem()->segmentCount(), 4u);
     EXPECT_EQ(g_messages.size(), 1);
+}
+
+// The load's delayed redraw draws the values once; after a drawing that has shown them
+// already (the outlines of a run right after the load) it would only repeat it.
+TEST(ViewWidget, DelayedRedrawDrawsTheValuesUnlessAlreadyShown)
+{
+    auto grid = rampGrid();
+    const OutlineSet square = {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}};
+    MessageCapture capture;
+    ViewWidget view(nullptr);
+
+    view.showLoadedGrid(grid.get());
+    EXPECT_FALSE(colorMapOf(view)->visible());
+    EXPECT_EQ(colorMapOf(view)->data()->cell(1, 1), 1e20);
+    view.redrawValues(grid.get());
+    EXPECT_TRUE(colorMapOf(view)->visible());
+    EXPECT_EQ(colorMapOf(view)->data()->cell(1, 1), 2.0);
+
+    view.showLoadedGrid(grid.get());
+    view.showOutlines(grid.get(), square);
+    ASSERT_EQ(g_messages.size(), 1);
+    const OutlineItem *outlines = view.outlineItem();
+    ASSERT_NE(outlines, nullptr);
+    view.redrawValues(grid.get());
+    EXPECT_EQ(g_messages.size(), 1) << "the outlines were drawn again";
+    EXPECT_EQ(view.outlineItem(), outlines);
+    EXPECT_EQ(view.viewMode(), ViewWidget::ModeContours);
+
+    // Another grid shown since: the redraw draws the loaded one, in the current mode.
+    auto other = makeGrid(2, 2, 0.0, 0.0, 1.0, 1.0, {0, 1, 2, 3});
+    view.setViewMode(ViewWidget::ModeBlackWhite);
+    view.setGrid(other.get(), true);
+    view.redrawValues(grid.get());
+    EXPECT_EQ(view.grid(), grid.get());
+    EXPECT_EQ(colorMapOf(view)->gradient(), QCPColorGradient(QCPColorGradient::gpGrayscale));
+    EXPECT_EQ(colorMapOf(view)->data()->cell(1, 1), 2.0);
+
+    view.redrawValues(nullptr);  // no grid held any more: nothing happens
+    EXPECT_EQ(view.grid(), grid.get());
 }

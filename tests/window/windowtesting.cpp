@@ -2,6 +2,7 @@
 
 #include "facies/faciesextractor.h"
 #include "grid/surfacegrid.h"
+#include "view/outlineitem.h"
 #include "view/viewwidget.h"
 
 #include <QAbstractButton>
@@ -254,11 +255,8 @@ bool WaitForValues(ViewWidget *view)
 
 std::vector<QPointF> DrawnPoints(const ViewWidget *view)
 {
-    std::vector<QPointF> points;
-    for (int i = 0; i < view->itemCount(); ++i)
-        if (QCPItemLine *line = qobject_cast<QCPItemLine *>(view->item(i)))
-            points.push_back(line->start->coords());
-    return points;
+    const OutlineItem *item = view->outlineItem();
+    return item ? PointsOf(item->outlines()) : std::vector<QPointF>();
 }
 
 std::vector<QPointF> PointsOf(const OutlineSet &outlines)

@@ -111,7 +111,7 @@ bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000);
 // drawing (some cell of the colour map shows a value) and its replot ran.
 bool WaitForValues(ViewWidget *view);
 
-// Start points of the view's line items, in order: one per outline point.
+// The points of the outlines the view draws, in order.
 std::vector<QPointF> DrawnPoints(const ViewWidget *view);
 std::vector<QPointF> PointsOf(const OutlineSet &outlines);
 
