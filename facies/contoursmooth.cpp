@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -89,26 +90,53 @@ void SmoothOuterContourWith(Outline &contour, const CBorderLookup &border, int t
     contour.swap(out);
 }
 
+// One pass of the filter: b from a, then copied back into a.
+void SmoothPass(double *a, double *b, int n)
+{
+    b[0] = (69.0 * a[0] + 4.0 * a[1] - 6.0 * a[2] + 4.0 * a[3] - a[4]) / 70.0;
+    b[1] = (2.0 * a[0] + 27.0 * a[1] + 12.0 * a[2] - 8.0 * a[3] + 2.0 * a[4]) / 35.0;
+    for (int i = 2; i <= n - 3; ++i)
+        b[i] = (-3.0 * a[i - 2] + 12.0 * a[i - 1] + 17.0 * a[i] + 12.0 * a[i + 1] -
+                3.0 * a[i + 2]) / 35.0;
+    b[n - 2] = (2.0 * a[n - 5] - 8.0 * a[n - 4] + 12.0 * a[n - 3] + 27.0 * a[n - 2] +
+                2.0 * a[n - 1]) / 35.0;
+    b[n - 1] = (-a[n - 5] + 4.0 * a[n - 4] - 6.0 * a[n - 3] + 4.0 * a[n - 2] +
+                69.0 * a[n - 1]) / 70.0;
+    std::memcpy(a, b, sizeof(double) * static_cast<std::size_t>(n));
+}
+
 } // namespace
 
+// A pass depends only on the values it starts from, so once the values repeat (a fixed
+// point, or a cycle of rounding), every later pass is known: the passes left are cut to
+// their remainder modulo the cycle's length. The repeat is found as Brent's cycle search
+// does, against a snapshot taken after 1, 2, 4, 8, ... passes; the values are compared
+// bit for bit, so the result is that of running every pass. Long sequences approach
+// their limit too slowly to repeat within any count a user waits for, hence the bound.
 bool FivePointSmooth(double *a, int n, int times)
 {
     if (n < 5 || times < 1)
         return false;
 
+    const int passes = times < kMaxSmoothPasses ? times : kMaxSmoothPasses;
+    const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(n);
     std::vector<double> b(static_cast<std::size_t>(n));
-    for (int pass = 0; pass < times; ++pass) {
-        b[0] = (69.0 * a[0] + 4.0 * a[1] - 6.0 * a[2] + 4.0 * a[3] - a[4]) / 70.0;
-        b[1] = (2.0 * a[0] + 27.0 * a[1] + 12.0 * a[2] - 8.0 * a[3] + 2.0 * a[4]) / 35.0;
-        for (int i = 2; i <= n - 3; ++i)
-            b[i] = (-3.0 * a[i - 2] + 12.0 * a[i - 1] + 17.0 * a[i] + 12.0 * a[i + 1] -
-                    3.0 * a[i + 2]) / 35.0;
-        b[n - 2] = (2.0 * a[n - 5] - 8.0 * a[n - 4] + 12.0 * a[n - 3] + 27.0 * a[n - 2] +
-                    2.0 * a[n - 1]) / 35.0;
-        b[n - 1] = (-a[n - 5] + 4.0 * a[n - 4] - 6.0 * a[n - 3] + 4.0 * a[n - 2] +
-                    69.0 * a[n - 1]) / 70.0;
-        for (int i = 0; i < n; ++i)
-            a[i] = b[i];
+    std::vector<double> snapshot(a, a + n);
+    int sinceSnapshot = 0;
+    int snapshotSpan = 1;
+    for (int pass = 1; pass <= passes; ++pass) {
+        SmoothPass(a, b.data(), n);
+        ++sinceSnapshot;
+        if (std::memcmp(a, snapshot.data(), bytes) == 0) {
+            for (int rest = (passes - pass) % sinceSnapshot; rest > 0; --rest)
+                SmoothPass(a, b.data(), n);
+            return true;
+        }
+        if (sinceSnapshot == snapshotSpan) {
+            std::memcpy(snapshot.data(), a, bytes);
+            sinceSnapshot = 0;
+            snapshotSpan *= 2;
+        }
     }
     return true;
 }

@@ -7,9 +7,13 @@
 
 // Cleaning and smoothing of outlines in place. A smoothing count below 1 means none.
 
-// Five-point cubic least-squares smoothing of a[0 .. n-1], times passes, with the cubic end
-// formulas for the first and last two values (the sequence is open). False, with a left as
-// it was, when n < 5 or times < 1.
+// The most smoothing passes any count gives: 2^20. A count up to it gives exactly the result
+// of running that many passes; a larger one gives the result of this many.
+constexpr int kMaxSmoothPasses = 1 << 20;
+
+// Five-point cubic least-squares smoothing of a[0 .. n-1], times passes (at most
+// kMaxSmoothPasses), with the cubic end formulas for the first and last two values (the
+// sequence is open). False, with a left as it was, when n < 5 or times < 1.
 bool FivePointSmooth(double *a, int n, int times);
 
 // Drops collinear points, judged on coordinates cut toward zero to five decimals, and

@@ -1,5 +1,6 @@
 #include "facies/faciesextractor.h"
 
+#include "facies/borderedraster.h"
 #include "facies/contoursmooth.h"
 #include "facies/faciesraster.h"
 #include "grid/surfacegrid.h"
@@ -80,46 +81,52 @@ void CFaciesExtractor::ClearResults()
     m_dilated.release();
 }
 
-// The border outline of the data area, from the valid-value raster.
+// The border outline of the data area: the first outline that a full tree trace of the
+// valid-value raster lists. The tree's first entry is the outer boundary of a top-level
+// region, and an outer-only trace lists the same boundaries in the same order, traced
+// point for point the same; it costs time in proportion to the raster, where the tree's
+// search for each hole's parent grows with the square of the holes.
 void CFaciesExtractor::FindGridBorder()
 {
     m_borderPoints.clear();
     std::vector<std::vector<cv::Point>> found;
     std::vector<cv::Vec4i> hierarchy;
-    cv::findContours(m_validMask, found, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_NONE,
-                     cv::Point(0, 0));
-    // Only the first region's boundary counts; holes and further regions are dropped.
+    TraceBorderedRaster(m_validMask, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE, found, hierarchy);
+    // Only the first region's boundary counts; further regions are dropped.
     if (!found.empty())
         m_borderPoints.assign(found[0].begin(), found[0].end());
 }
 
 void CFaciesExtractor::BuildMask()
 {
-    // 1. + 2. The valid-value raster (the grid's own Z range) and the facies raster,
-    // in one pass over the values; a raster of the last run is reused when nothing
-    // else holds it. Then the data area's border outline.
+    // The valid-value raster (the grid's own Z range) and the facies raster, in one pass
+    // over the values; a raster of the last run is reused when nothing else holds it. The
+    // rasters that get traced lie inside a frame, so that the tracing needs no copy.
+    const int rows = m_pGrid->GetNy() - 1;
+    const int cols = m_pGrid->GetNx() - 1;
+    PrepareBorderedRaster(m_validMask, rows, cols);
     const double *range = m_pGrid->GetZRange();
     MakeRangeMasks(m_pGrid, NarrowToFloat(range[0]), NarrowToFloat(range[1]), m_validMask,
                    m_fZMin, m_fZMax, m_mask);
     FindGridBorder();
 
-    // 3. + 4. Dilation with the 3 x 3 cross. Each pass spreads the marks by one cell
-    // along rows and columns, so after rows + cols passes nothing changes any more:
-    // running at most that many gives the result of any larger count.
+    // Dilation with the 3 x 3 cross. Each pass spreads the marks by one cell along rows
+    // and columns, so after rows + cols passes nothing changes any more: running at most
+    // that many gives the result of any larger count.
     const cv::Mat kernel =
         cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3), cv::Point(-1, -1));
     const unsigned long long settled =
-        static_cast<unsigned long long>(m_mask.rows) + static_cast<unsigned long long>(m_mask.cols);
+        static_cast<unsigned long long>(rows) + static_cast<unsigned long long>(cols);
     const int iterations = static_cast<int>(
         std::min({static_cast<unsigned long long>(m_nDilate), settled,
                   static_cast<unsigned long long>(INT_MAX)}));
     // dilate writes into the pixels its output already has: only our own may be reused.
-    PrepareRaster(m_dilated, m_mask.rows, m_mask.cols);
+    PrepareBorderedRaster(m_dilated, rows, cols);
     cv::dilate(m_mask, m_dilated, kernel, cv::Point(-1, -1), iterations, cv::BORDER_CONSTANT,
                cv::morphologyDefaultBorderValue());
 
-    // 5. Clip to the data area: the dilation may have spread into blank cells. Both
-    // rasters hold only 0 and 255, so the clip is a bitwise and, done in place.
+    // Clip to the data area: the dilation may have spread into blank cells. Both rasters
+    // hold only 0 and 255, so the clip is a bitwise and, done in place.
     cv::bitwise_and(m_dilated, m_validMask, m_dilated);
 }
 
@@ -130,8 +137,7 @@ void CFaciesExtractor::TraceContours()
 
     std::vector<std::vector<cv::Point>> found;
     std::vector<cv::Vec4i> hierarchy;
-    cv::findContours(m_dilated, found, hierarchy, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE,
-                     cv::Point(0, 0));
+    TraceBorderedRaster(m_dilated, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE, found, hierarchy);
 
     // approxPolyDP keeps a subset of the traced points, so coordinates stay whole.
     m_contours.resize(found.size());

@@ -7,7 +7,7 @@
 void PrepareRaster(cv::Mat &m, int rows, int cols)
 {
     const bool reusable = m.u && m.u->refcount == 1 && m.rows == rows && m.cols == cols &&
-                          m.type() == CV_8UC1 && m.isContinuous();
+                          m.type() == CV_8UC1;
     if (!reusable)
         m = cv::Mat(rows, cols, CV_8UC1);
 }

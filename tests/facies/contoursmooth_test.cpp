@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -103,6 +104,72 @@ TEST(FivePointSmooth, KeepsPolynomialsUpToDegreeThree)
             }
         }
     }
+}
+
+// Passes run one call at a time: the plain loop that any count must match bit for bit.
+std::vector<double> SmoothedPassByPass(std::vector<double> a, int passes)
+{
+    for (int i = 0; i < passes; ++i)
+        FivePointSmooth(a.data(), static_cast<int>(a.size()), 1);
+    return a;
+}
+
+TEST(FivePointSmooth, ManyPassesEqualThePassesRunOneByOne)
+{
+    struct Case { const char *name; std::vector<double> a; int times; };
+    const Case cases[] = {
+        {"five values, settled early", {0, 3, -1, 8, 2}, 5000},
+        {"eight values", {10, -4, 7, 7, 0, 3, -9, 2}, 20000},
+        {"twelve values", {1, 9, 2, 8, 3, 7, 4, 6, 5, 5, 0, 12}, 100000},
+        {"large values", {1e6, -3e5, 2e5, 7e6, -1e6, 4e5, 3e6}, 50000},
+        {"a cubic, fixed from the start", {0, 1, 8, 27, 64, 125}, 3000},
+        {"sixty values, not settled", {}, 3000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> a = c.a;
+        if (a.empty()) {
+            for (int i = 0; i < 60; ++i)
+                a.push_back((i * 37) % 11 - 5.0);
+        }
+        const std::vector<double> expected = SmoothedPassByPass(a, c.times);
+        ASSERT_TRUE(FivePointSmooth(a.data(), static_cast<int>(a.size()), c.times));
+        EXPECT_EQ(a, expected);
+    }
+}
+
+TEST(FivePointSmooth, AHugeCountGivesTheSettledValues)
+{
+    // Short sequences reach values that a pass no longer changes.
+    for (const std::vector<double> &start :
+         {std::vector<double>{0, 3, -1, 8, 2}, std::vector<double>{5, -2, 9, 1, 1, 7, -3},
+          std::vector<double>{2, 0, 4, 0, 6, 0, 8, 0, 10, 1}}) {
+        SCOPED_TRACE(start.size());
+        std::vector<double> settled = start;
+        std::vector<double> before;
+        int passes = 0;
+        do {
+            before = settled;
+            FivePointSmooth(settled.data(), static_cast<int>(settled.size()), 1);
+            ASSERT_LT(++passes, 10000000) << "never settles";
+        } while (settled != before);
+
+        std::vector<double> a = start;
+        ASSERT_TRUE(FivePointSmooth(a.data(), static_cast<int>(a.size()), INT_MAX));
+        EXPECT_EQ(a, settled);
+    }
+}
+
+TEST(FivePointSmooth, CountsBeyondTheBoundRunTheBoundsPasses)
+{
+    // Forty values move a little in every pass long after the bound.
+    std::vector<double> a;
+    for (int i = 0; i < 40; ++i)
+        a.push_back(i % 3 == 0 ? 4.0 : -1.0 * i);
+    const std::vector<double> expected = SmoothedPassByPass(a, kMaxSmoothPasses);
+    EXPECT_NE(SmoothedPassByPass(expected, 1), expected);
+    ASSERT_TRUE(FivePointSmooth(a.data(), static_cast<int>(a.size()), INT_MAX));
+    EXPECT_EQ(a, expected);
 }
 
 // ---- TrimCollinearPoints ----

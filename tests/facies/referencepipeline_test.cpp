@@ -174,4 +174,51 @@ TEST(ReferencePipeline, ExtractMatchesThePlainSteps)
     }
 }
 
+// A grid of valid values with blank nodes where blank(col, row) says.
+template <class F> void holedGrid(CSurfaceGrid &g, int nx, int ny, F blank)
+{
+    std::vector<double> v(static_cast<std::size_t>(nx) * ny);
+    for (int r = 0; r < ny; ++r)
+        for (int c = 0; c < nx; ++c)
+            v[static_cast<std::size_t>(r) * nx + c] = blank(c, r) ? 1e31 : 100.0 + c - r;
+    ASSERT_TRUE(g.SetData(nx, ny, 0.0, 0.0, 1.0, 1.0, v.data(), -1e20, 1e20));
+}
+
+TEST(ReferencePipeline, BorderIsTheTreeTracesFirstOutline)
+{
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    struct Case { const char *name; int nx, ny; double blank; };
+    const Case cases[] = {
+        {"5 % random blanks", 300, 250, 0.05},  {"30 % random blanks", 120, 160, 0.3},
+        {"half blank", 100, 100, 0.5},          {"mostly blank", 90, 70, 0.8},
+        {"a thin strip", 400, 3, 0.1},
+    };
+    for (const Case &c : cases) {
+        for (int seed = 0; seed < 3; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
+            CSurfaceGrid g;
+            holedGrid(g, c.nx, c.ny, [&](int, int) { return u(rng) < c.blank; });
+            CFaciesExtractor e;
+            e.SetParameters(&g, 100.0f, 120.0f, 1);
+            ASSERT_TRUE(e.Extract());
+            EXPECT_EQ(e.GetBorderPoints(), referenceExtract(g, 100.0f, 120.0f, 1, 0).border);
+        }
+    }
+    // Blank and valid cells alternating, with a full frame or none around them.
+    for (int framed = 0; framed < 2; ++framed) {
+        SCOPED_TRACE(framed ? "checkerboard in a frame" : "checkerboard");
+        CSurfaceGrid g;
+        holedGrid(g, 201, 181, [&](int col, int row) {
+            const bool edge = col == 0 || row == 0 || col >= 199 || row >= 179;
+            return !(framed && edge) && (col + row) % 2 == 1;
+        });
+        CFaciesExtractor e;
+        e.SetParameters(&g, 100.0f, 120.0f, 0);
+        ASSERT_TRUE(e.Extract());
+        EXPECT_FALSE(e.GetBorderPoints().empty());
+        EXPECT_EQ(e.GetBorderPoints(), referenceExtract(g, 100.0f, 120.0f, 0, 0).border);
+    }
+}
+
 } // namespace
