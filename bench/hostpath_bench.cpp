@@ -115,18 +115,25 @@ void BM_LoadFile(benchmark::State &state, int n)
 }
 
 // CreateLines and GetContourData without the view: the outlines, those the view
-// gets, the polygon tree and its text. One extractor throughout, as the host's.
-void BM_Lines(benchmark::State &state, int n, CZWindow window)
+// gets, the polygon tree and its text. One extractor throughout, as a rerun has; or,
+// for the first run after a start, a new one each time, as the sequence's new
+// controller has.
+void BM_Lines(benchmark::State &state, int n, CZWindow window, bool fresh)
 {
-    CFaciesExtractor e;
-    e.SetParameters(&HostGrid(n), window.fZMin, window.fZMax, kDilate);
-    e.SetAreaMin(0.0f);
-    e.SetSmoothTimes(kSmooth);
+    auto e = std::make_unique<CFaciesExtractor>();
     for (auto _ : state) {
-        e.Extract();
-        const OutlineSet shown = ViewOutlines(e, 0.0f);
-        e.CreatePolygonTree();
-        char *text = ContoursToText(*e.GetResultContours());
+        if (fresh) {
+            state.PauseTiming();
+            e = std::make_unique<CFaciesExtractor>();
+            state.ResumeTiming();
+        }
+        e->SetParameters(&HostGrid(n), window.fZMin, window.fZMax, kDilate);
+        e->SetAreaMin(0.0f);
+        e->SetSmoothTimes(kSmooth);
+        e->Extract();
+        const OutlineSet shown = ViewOutlines(*e, 0.0f);
+        e->CreatePolygonTree();
+        char *text = ContoursToText(*e->GetResultContours());
         delete[] text;
         benchmark::DoNotOptimize(shown.data());
     }
@@ -219,10 +226,12 @@ void RegisterAll()
         const std::string s = std::to_string(n);
         manual("Host.Sequence/" + s, [n](benchmark::State &st) { BM_Sequence(st, n); });
         timed("Engine.LoadFile/" + s, [n](benchmark::State &st) { BM_LoadFile(st, n); });
+        timed("Engine.Lines.first/" + s,
+              [n](benchmark::State &st) { BM_Lines(st, n, LoadWindow(HostGrid(n)), true); });
         timed("Engine.Lines/" + s + "/load",
-              [n](benchmark::State &st) { BM_Lines(st, n, LoadWindow(HostGrid(n))); });
+              [n](benchmark::State &st) { BM_Lines(st, n, LoadWindow(HostGrid(n)), false); });
         timed("Engine.Lines/" + s + "/band",
-              [n](benchmark::State &st) { BM_Lines(st, n, BandWindow(n)); });
+              [n](benchmark::State &st) { BM_Lines(st, n, BandWindow(n), false); });
         timed("Engine.BlackWhite/" + s, [n](benchmark::State &st) { BM_BlackWhiteRaster(st, n); });
         manual("View.Floor/" + s, [n](benchmark::State &st) { BM_ViewFloor(st, n); });
         RegisterWindowRerun(n);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,7 +47,9 @@ void Target(double ratio, double target)
 struct CAction
 {
     const char *label;
-    double until, engine, floor, target;  // a ratio against the floor when it is set
+    // Negative: not measured; an action without engine work has 0. The ratio is
+    // against the floor when there is one.
+    double until, engine, floor, target;
 };
 
 void PrintAction(int n, const CAction &a)
@@ -54,7 +57,7 @@ void PrintAction(int n, const CAction &a)
     std::printf("| %d | %s", n, a.label);
     Cell(a.until);
     Cell(a.engine);
-    Cell(a.until < 0 || a.engine < 0 ? -1.0 : a.until - std::max(a.engine, 0.0));
+    Cell(a.until < 0 || a.engine < 0 ? -1.0 : a.until - a.engine);
     Cell(a.floor);
     if (a.target <= 0) {
         std::printf(" | - | - |\n");
@@ -63,7 +66,8 @@ void PrintAction(int n, const CAction &a)
     Target(Ratio(a.until, a.floor >= 0 ? a.floor : a.engine), a.target);
 }
 
-void PrintHost(const CMedianReporter &r, int n)
+// The host sequence's actions on grid n, the shutdown last.
+std::vector<CAction> HostActions(const CMedianReporter &r, int n)
 {
     const std::string s = "/" + std::to_string(n);
     const auto host = [&r, &s](const char *counter) {
@@ -72,19 +76,18 @@ void PrintHost(const CMedianReporter &r, int n)
     const double loadFile = r.Milliseconds("Engine.LoadFile" + s);
     const double viewFloor = r.Milliseconds("View.Floor" + s);
     const double linesLoad = r.Milliseconds("Engine.Lines" + s + "/load");
-    const double linesBand = r.Milliseconds("Engine.Lines" + s + "/band");
-    const CAction actions[] = {
+    return {
         {"LoadGridFile", host("load"), loadFile, Sum({loadFile, viewFloor}), 1.3},
-        {"first CreateLines", host("first"), linesLoad, -1.0, 2.5},
-        {"rerun CreateLines, load -> band", host("to_band"), linesBand, -1.0, 2.0},
+        {"first CreateLines", host("first"), r.Milliseconds("Engine.Lines.first" + s), -1.0,
+         2.5},
+        {"rerun CreateLines, load -> band", host("to_band"),
+         r.Milliseconds("Engine.Lines" + s + "/band"), -1.0, 2.0},
         {"rerun CreateLines, band -> load", host("to_load"), linesLoad, -1.0, 2.0},
         {"ViewBlackWhite", host("black_white"), r.Milliseconds("Engine.BlackWhite" + s), viewFloor,
          1.3},
-        {"ViewColorful", host("colorful"), -1.0, viewFloor, 1.3},
-        {"ShutdownQtApplication", host("shutdown"), -1.0, -1.0, 0.0},
+        {"ViewColorful", host("colorful"), 0.0, viewFloor, 1.3},
+        {"ShutdownQtApplication", host("shutdown"), 0.0, -1.0, 0.0},
     };
-    for (const CAction &a : actions)
-        PrintAction(n, a);
 }
 
 void PrintWindow(const CMedianReporter &r, int n)
@@ -139,17 +142,17 @@ void PrintGrowth(const CMedianReporter &r, const std::vector<int> &sizes)
     const auto from = std::find_if(sizes.begin(), sizes.end(), [](int n) { return n >= 2000; });
     if (from == sizes.end() || *from == sizes.back())
         return;
+    // Up to the shutdown, which grows with nothing.
     const auto perNode = [&r](int n, bool engine) {
-        const std::string s = "/" + std::to_string(n);
-        const auto host = [&r, &s](const char *c) { return r.Counter("Host.Sequence" + s, c); };
-        const double lines = r.Milliseconds("Engine.Lines" + s + "/load");
-        const double total =
-            engine ? Sum({r.Milliseconds("Engine.LoadFile" + s), lines, lines,
-                          r.Milliseconds("Engine.Lines" + s + "/band"),
-                          r.Milliseconds("Engine.BlackWhite" + s)})
-                   : Sum({host("load"), host("first"), host("to_band"), host("to_load"),
-                          host("black_white"), host("colorful")});
-        return total < 0 ? -1.0 : total / (static_cast<double>(n) * n);
+        const std::vector<CAction> actions = HostActions(r, n);
+        double total = 0.0;
+        for (auto a = actions.begin(); a + 1 != actions.end(); ++a) {
+            const double part = engine ? a->engine : a->until;
+            if (part < 0)
+                return -1.0;
+            total += part;
+        }
+        return total / (static_cast<double>(n) * n);
     };
     const int a = *from, b = sizes.back();
     std::printf("\n| cost per node, %d against %d | ratio | target |\n|---|---:|---|\n", b, a);
@@ -185,7 +188,8 @@ void PrintHostTable(const CMedianReporter &r)
                 "| grid | action | until drawn ms | engine ms | view ms | floor ms | ratio "
                 "| target |\n|---:|---|---:|---:|---:|---:|---:|---|\n");
     for (int n : sizes)
-        PrintHost(r, n);
+        for (const CAction &a : HostActions(r, n))
+            PrintAction(n, a);
     std::printf("\nParameter window (ratio: until drawn against its engine part)\n\n"
                 "| grid | action | until drawn ms | engine ms | view ms | floor ms | ratio "
                 "| target |\n|---:|---|---:|---:|---:|---:|---:|---|\n");

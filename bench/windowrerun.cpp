@@ -62,7 +62,6 @@ public:
           m_drawn(Child<QCustomPlot>(&m_window, "viewWidget")),
           m_nGrid(n)
     {
-        m_window.resize(CHostSession::Get().View()->window()->size());
         m_window.show();
         QCustomPlot *view = Child<QCustomPlot>(&m_window, "viewWidget");
         const CCell cell = ValueCell(HostGrid(n));
