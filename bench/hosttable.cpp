@@ -69,24 +69,18 @@ void PrintAction(int n, const CAction &a)
 // The host sequence's actions on grid n, the shutdown last.
 std::vector<CAction> HostActions(const CMedianReporter &r, int n)
 {
-    const std::string s = "/" + std::to_string(n);
-    const auto host = [&r, &s](const char *counter) {
-        return r.Counter("Host.Sequence" + s, counter);
-    };
-    const double loadFile = r.Milliseconds("Engine.LoadFile" + s);
-    const double viewFloor = r.Milliseconds("View.Floor" + s);
-    const double linesLoad = r.Milliseconds("Engine.Lines" + s + "/load");
+    const std::string name = "Host.Sequence/" + std::to_string(n);
+    const auto ms = [&r, &name](const std::string &counter) { return r.Counter(name, counter); };
+    const auto engine = [&ms](const std::string &step) { return ms(step + "_engine"); };
+    const double viewFloor = ms("view_floor");
     return {
-        {"LoadGridFile", host("load"), loadFile, Sum({loadFile, viewFloor}), 1.3},
-        {"first CreateLines", host("first"), r.Milliseconds("Engine.Lines.first" + s), -1.0,
-         2.5},
-        {"rerun CreateLines, load -> band", host("to_band"),
-         r.Milliseconds("Engine.Lines" + s + "/band"), -1.0, 2.0},
-        {"rerun CreateLines, band -> load", host("to_load"), linesLoad, -1.0, 2.0},
-        {"ViewBlackWhite", host("black_white"), r.Milliseconds("Engine.BlackWhite" + s), viewFloor,
-         1.3},
-        {"ViewColorful", host("colorful"), 0.0, viewFloor, 1.3},
-        {"ShutdownQtApplication", host("shutdown"), 0.0, -1.0, 0.0},
+        {"LoadGridFile", ms("load"), engine("load"), Sum({engine("load"), viewFloor}), 1.3},
+        {"first CreateLines", ms("first"), engine("first"), -1.0, 2.5},
+        {"rerun CreateLines, load -> band", ms("to_band"), engine("to_band"), -1.0, 2.0},
+        {"rerun CreateLines, band -> load", ms("to_load"), engine("to_load"), -1.0, 2.0},
+        {"ViewBlackWhite", ms("black_white"), engine("black_white"), viewFloor, 1.3},
+        {"ViewColorful", ms("colorful"), engine("colorful"), viewFloor, 1.3},
+        {"ShutdownQtApplication", ms("shutdown"), engine("shutdown"), -1.0, 0.0},
     };
 }
 
