@@ -33,15 +33,18 @@ template <class T> T *Child(QWidget *window, const char *name)
     return widget;
 }
 
-// Chooses `path` in the open dialog that the grid-file button shows.
+// Chooses `path` in the open dialog that the grid-file button shows. Answered at every
+// round until the button returns: an answer that came while the dialog was still
+// being shown, before its loop ran, would leave that loop waiting.
 void OpenGrid(QWidget *window, const std::string &path)
 {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&path] {
-        if (QFileDialog *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            files->selectFile(QString::fromStdString(path));
-            static_cast<QDialog *>(files)->done(QDialog::Accepted);
-        }
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (QFileDialog *files = qobject_cast<QFileDialog *>(top)) {
+                files->selectFile(QString::fromStdString(path));
+                static_cast<QDialog *>(files)->done(QDialog::Accepted);
+            }
     });
     answer.start(5);
     Child<QPushButton>(window, "btnKzw")->click();
