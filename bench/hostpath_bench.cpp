@@ -24,23 +24,54 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
 // The steps of the sequence, by the name of their counters.
-const char *const kSteps[] = {"load", "first", "to_band", "to_load", "black_white", "colorful",
-                              "shutdown"};
+const char *const kSteps[] = {"load", "first", "to_band", "to_load", "black_white", "colorful"};
+
+// The engine side and the view floor of each grid, kept and warmed like the view
+// across the repetitions; released before Qt shuts down.
+struct CSidePieces
+{
+    std::unique_ptr<CEngineSide> pEngine;
+    std::unique_ptr<CViewFloor> pFloor;
+};
+std::map<int, CSidePieces> g_sides;
+
+CSidePieces &Sides(int n)
+{
+    CSidePieces &p = g_sides[n];
+    if (!p.pEngine) {
+        p.pEngine = std::make_unique<CEngineSide>(n);
+        p.pFloor = std::make_unique<CViewFloor>(HostGrid(n), CHostSession::Get().View()->size());
+        p.pEngine->LoadFile();
+        p.pEngine->Lines(LoadWindow(HostGrid(n)));
+        p.pEngine->BlackWhite(LoadWindow(HostGrid(n)));
+        p.pFloor->Time();
+    }
+    return p;
+}
+
+double Shutdown()
+{
+    g_sides.clear();
+    return CHostSession::Get().Shutdown();
+}
 
 // The sample host's calls, then the reruns a host's user starts, each until drawn;
-// with `engine`, each call's engine part (counter name + "_engine") right after it,
-// and the view floor before the shutdown. Milliseconds by counter name.
-std::map<std::string, double> RunSequence(int n, CEngineSide *engine)
+// with `sides`, each call's engine part (counter name + "_engine") right after it,
+// and the view floor. Milliseconds by counter name.
+std::map<std::string, double> RunSequence(int n, CSidePieces *sides)
 {
     CHostSession &host = CHostSession::Get();
     const CSurfaceGrid &grid = HostGrid(n);
     const CZWindow load = LoadWindow(grid);
+    CEngineSide *engine = sides ? sides->pEngine.get() : nullptr;
     std::map<std::string, double> ms;
     const auto step = [&](const char *name, double until, const std::function<double()> &part) {
         ms[name] = until;
@@ -56,12 +87,8 @@ std::map<std::string, double> RunSequence(int n, CEngineSide *engine)
          [engine, load] { return engine->Lines(load); });
     step("black_white", host.ViewBlackWhite(), [engine, load] { return engine->BlackWhite(load); });
     step("colorful", host.ViewColorful(), {});
-    if (engine) {
-        // Gone before the shutdown takes the application object.
-        CViewFloor floor(grid, host.View()->size());
-        ms["view_floor"] = floor.Time();
-    }
-    step("shutdown", host.Shutdown(), {});
+    if (sides)
+        ms["view_floor"] = sides->pFloor->Time();
     return ms;
 }
 
@@ -69,10 +96,10 @@ void BM_Sequence(benchmark::State &state, int n)
 {
     HostGrid(n);
     BandWindow(n);
+    CSidePieces &sides = Sides(n);
     for (auto _ : state) {
-        CEngineSide engine(n);  // new, as the new controller of each start
         double total = 0.0;
-        for (const auto &m : RunSequence(n, &engine)) {
+        for (const auto &m : RunSequence(n, &sides)) {
             if (m.second < 0)
                 state.SkipWithError((m.first + ": the drawing never came").c_str());
             state.counters[m.first] = m.second;
@@ -80,6 +107,20 @@ void BM_Sequence(benchmark::State &state, int n)
         for (const char *name : kSteps)
             total += state.counters[name];
         state.SetIterationTime(total * 1e-3);
+    }
+}
+
+// ShutdownQtApplication after a load and the outlines; it draws nothing. Qt and the
+// view start again afterwards, untimed.
+void BM_Shutdown(benchmark::State &state, int n)
+{
+    CHostSession &host = CHostSession::Get();
+    for (auto _ : state) {
+        host.LoadGridFile(HostGridPath(n), ValueCell(HostGrid(n)));
+        host.CreateLines(true);
+        const double ms = Shutdown();
+        state.counters["shutdown"] = ms;
+        state.SetIterationTime(ms * 1e-3);
     }
 }
 
@@ -93,7 +134,7 @@ void BM_SequenceMemory(benchmark::State &state, int n)
     HostGrid(n);
     BandWindow(n);
     for (auto _ : state) {
-        CHostSession::Get().Shutdown();  // a new controller: the earlier grid is gone
+        Shutdown();  // a new controller: the earlier grid is gone
         const std::size_t before = AllocatedBytes();
         ResetAllocationPeak();
         RunSequence(n, nullptr);
@@ -113,11 +154,14 @@ void RegisterAll()
 {
     const std::vector<int> sizes = HostSizes();
     for (int n : sizes) {
-        benchmark::RegisterBenchmark(("Host.Sequence/" + std::to_string(n)).c_str(),
-                                     [n](benchmark::State &st) { BM_Sequence(st, n); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1);
+        const std::string s = std::to_string(n);
+        for (const auto &b : {std::make_pair("Host.Sequence/", BM_Sequence),
+                              std::make_pair("Host.Shutdown/", BM_Shutdown)})
+            benchmark::RegisterBenchmark((b.first + s).c_str(),
+                                         [n, fn = b.second](benchmark::State &st) { fn(st, n); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
         RegisterWindowRerun(n);
     }
     RegisterManyRegions();
@@ -143,6 +187,7 @@ int main(int argc, char **argv)
     RegisterAll();
     CMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    g_sides.clear();
     PrintHostTable(reporter);
     benchmark::Shutdown();
     return 0;

@@ -80,7 +80,8 @@ std::vector<CAction> HostActions(const CMedianReporter &r, int n)
         {"rerun CreateLines, band -> load", ms("to_load"), engine("to_load"), -1.0, 2.0},
         {"ViewBlackWhite", ms("black_white"), engine("black_white"), viewFloor, 1.3},
         {"ViewColorful", ms("colorful"), engine("colorful"), viewFloor, 1.3},
-        {"ShutdownQtApplication", ms("shutdown"), engine("shutdown"), -1.0, 0.0},
+        {"ShutdownQtApplication", r.Counter("Host.Shutdown/" + std::to_string(n), "shutdown"), 0.0,
+         -1.0, 0.0},
     };
 }
 

@@ -10,6 +10,8 @@ CViewFloor::CViewFloor(const CSurfaceGrid &grid, QSize size)
     m_pMap->setDataRange(QCPRange(grid.GetZRange()[0], grid.GetZRange()[1]));
     m_plot.xAxis->setRange(grid.GetX(0), grid.GetX(grid.GetNx() - 1));
     m_plot.yAxis->setRange(grid.GetY(0), grid.GetY(grid.GetNy() - 1));
+    m_pMap->data()->setSize(grid.GetNx() - 1, grid.GetNy() - 1);
+    m_pMap->data()->setRange(m_plot.xAxis->range(), m_plot.yAxis->range());
     m_plot.show();
     m_drawn.Time([this] { m_plot.replot(QCustomPlot::rpQueuedReplot); });  // first layout
 }
@@ -23,7 +25,7 @@ double CViewFloor::Time()
     const double lo = m_grid.GetZRange()[0];
     const double hi = m_grid.GetZRange()[1];
     return m_drawn.Time([&] {
-        auto *data = new QCPColorMapData(cols, rows, m_plot.xAxis->range(), m_plot.yAxis->range());
+        QCPColorMapData *data = m_pMap->data();
         for (int r = 0; r < rows; ++r) {
             const double *row = v + static_cast<std::size_t>(r) * nx;
             for (int c = 0; c < cols; ++c) {
@@ -33,7 +35,6 @@ double CViewFloor::Time()
                     data->setAlpha(c, r, 0);
             }
         }
-        m_pMap->setData(data, false);
         m_plot.replot(QCustomPlot::rpQueuedReplot);
     });
 }

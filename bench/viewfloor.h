@@ -8,10 +8,10 @@
 
 class CSurfaceGrid;
 
-// QCustomPlot's least work for showing a grid: one colour-map data block of its cells
-// (a cell shows its lower-left node) filled in its own row-major order, alpha only
-// where a cell is blank, and one replot that colours it, of a top-level plot holding
-// just that colour map at the size of the host's view.
+// QCustomPlot's least work for showing a grid: the colour map's data block of its
+// cells (a cell shows its lower-left node), made once, filled in its own row-major
+// order, alpha only where a cell is blank, and one replot that colours it, of a
+// top-level plot holding just that colour map at the size of the host's view.
 class CViewFloor
 {
 public:
