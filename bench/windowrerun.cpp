@@ -33,15 +33,18 @@ template <class T> T *Child(QWidget *window, const char *name)
     return widget;
 }
 
-// Chooses `path` in the open dialog that the grid-file button shows. Answered at every
-// round until the button returns: an answer that came while the dialog was still
-// being shown, before its loop ran, would leave that loop waiting.
+// Chooses `path` in the open dialog that the grid-file button shows, at every round
+// until the button returns: an answer that came while the dialog was still being
+// shown, before its loop ran, leaves it hidden with that loop waiting, so a hidden
+// dialog is shown again first.
 void OpenGrid(QWidget *window, const std::string &path)
 {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&path] {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (QFileDialog *files = qobject_cast<QFileDialog *>(top)) {
+                if (!files->isVisible())
+                    files->show();
                 files->selectFile(QString::fromStdString(path));
                 static_cast<QDialog *>(files)->done(QDialog::Accepted);
             }
