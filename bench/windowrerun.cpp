@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -33,21 +34,17 @@ template <class T> T *Child(QWidget *window, const char *name)
     return widget;
 }
 
-// Chooses `path` in the open dialog that the grid-file button shows, at every round
-// until the button returns: an answer that came while the dialog was still being
-// shown, before its loop ran, leaves it hidden with that loop waiting, so a hidden
-// dialog is shown again first.
+// Chooses `path` in the open dialog that the grid-file button shows.
 void OpenGrid(QWidget *window, const std::string &path)
 {
+    // The dialog takes a relative name from its own folder.
+    const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&path] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (QFileDialog *files = qobject_cast<QFileDialog *>(top)) {
-                if (!files->isVisible())
-                    files->show();
-                files->selectFile(QString::fromStdString(path));
-                static_cast<QDialog *>(files)->done(QDialog::Accepted);
-            }
+    QObject::connect(&answer, &QTimer::timeout, [&file] {
+        if (QFileDialog *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            files->selectFile(file);
+            static_cast<QDialog *>(files)->done(QDialog::Accepted);
+        }
     });
     answer.start(5);
     Child<QPushButton>(window, "btnKzw")->click();
