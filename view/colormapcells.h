@@ -24,6 +24,24 @@ public:
     {
         data->*(&ColorMapCells::mDataModified) = true;
     }
+    // Gives non-empty data cols × rows cells within the cell array it holds, which has
+    // room for `capacity` cells; an alpha array with room for fewer is dropped. The
+    // contents are left for the caller to write. False, with the data untouched, when
+    // the cells do not fit.
+    static bool resizeWithin(QCPColorMapData *data, int cols, int rows, size_t capacity,
+                             size_t alphaCapacity)
+    {
+        const size_t wanted = static_cast<size_t>(cols) * static_cast<size_t>(rows);
+        if (cols <= 0 || rows <= 0 || wanted > capacity || !cells(data))
+            return false;
+        if (alpha(data) && wanted > alphaCapacity)
+            data->clearAlpha();
+        data->*(&ColorMapCells::mKeySize) = cols;
+        data->*(&ColorMapCells::mValueSize) = rows;
+        data->*(&ColorMapCells::mIsEmpty) = false;
+        markModified(data);
+        return true;
+    }
 };
 
 // The colour map's image state, which QCustomPlot keeps protected.

@@ -5,6 +5,13 @@
 
 #include <algorithm>
 
+namespace {
+size_t CellCount(const QCPColorMapData *data)
+{
+    return static_cast<size_t>(data->keySize()) * static_cast<size_t>(data->valueSize());
+}
+} // namespace
+
 MyColorMap::MyColorMap(QWidget *parent)
     : QCustomPlot(parent),
       m_zRange(),
@@ -14,6 +21,7 @@ MyColorMap::MyColorMap(QWidget *parent)
       m_yLabel("y"),
       m_pMap(),
       m_cells{nullptr, 0.0, 0.0, false},
+      m_cellBlock(),
       m_cellsAllocated(true),
       m_valuesDrawnOf(nullptr)
 {
@@ -81,6 +89,7 @@ QCPColorMap *MyColorMap::layoutColorMap()
     if (!m_pMap) {
         m_pMap = new QCPColorMap(xAxis, yAxis);
         forgetCells();
+        m_cellBlock = CellBlock{};
     }
     const int nx = m_pGrid->GetNx();
     const int ny = m_pGrid->GetNy();
@@ -90,7 +99,11 @@ QCPColorMap *MyColorMap::layoutColorMap()
     if (data->keySize() != cols || data->valueSize() != rows) {
         forgetCells();
         ColorMapImage::release(m_pMap);
-        data->setSize(cols, rows);
+        if (!resizeCellsInPlace(data, cols, rows)) {
+            data->setSize(cols, rows);
+            m_cellBlock = CellBlock{ColorMapCells::cells(data), CellCount(data),
+                                    ColorMapCells::alpha(data), CellCount(data)};
+        }
     }
     // QCustomPlot logs a failed allocation and leaves the cells null: show none.
     m_cellsAllocated = data->isEmpty() || ColorMapCells::cells(data);
@@ -101,6 +114,21 @@ QCPColorMap *MyColorMap::layoutColorMap()
     data->setRange(QCPRange(m_pGrid->GetX(0), m_pGrid->GetX(nx - 1)),
                    QCPRange(m_pGrid->GetY(0), m_pGrid->GetY(ny - 1)));
     return m_pMap;
+}
+
+bool MyColorMap::resizeCellsInPlace(QCPColorMapData *data, int cols, int rows)
+{
+    // An alpha array made since the last resize has room for the size it was made at.
+    unsigned char *alpha = ColorMapCells::alpha(data);
+    if (alpha != m_cellBlock.alpha)
+        m_cellBlock.alpha = alpha, m_cellBlock.alphaCapacity = CellCount(data);
+    // Only a size close to that of the arrays held (a grid's raster has one cell less
+    // each way) reuses them, so that a small grid never keeps a large one's block.
+    const size_t wanted = static_cast<size_t>(cols) * static_cast<size_t>(rows);
+    const size_t capacity = m_cellBlock.capacity;
+    return ColorMapCells::cells(data) == m_cellBlock.cells &&
+           wanted >= capacity - capacity / 16 &&
+           ColorMapCells::resizeWithin(data, cols, rows, capacity, m_cellBlock.alphaCapacity);
 }
 
 void MyColorMap::removeColorMap()

@@ -62,6 +62,9 @@ protected:
         bool blank;
     };
     bool cellsHold(const CellSource &source) const;
+    // Resizes the kept map's data within the arrays it already holds; false when it
+    // must allocate new ones.
+    bool resizeCellsInPlace(QCPColorMapData *data, int cols, int rows);
     void forgetCells() { m_cells.grid = nullptr; }
 
     QCPRange m_zRange;
@@ -71,6 +74,14 @@ protected:
     QString m_yLabel;
     QPointer<QCPColorMap> m_pMap;   // borrowed: owned by the plot
     CellSource m_cells;
+    // The arrays the kept map's data last allocated, with room for so many cells.
+    struct CellBlock {
+        const double *cells = nullptr;
+        size_t capacity = 0;
+        const unsigned char *alpha = nullptr;
+        size_t alphaCapacity = 0;
+    };
+    CellBlock m_cellBlock;
     bool m_cellsAllocated;
     // The grid whose values the last drawing showed, until anything changes what the
     // next drawing would show; null otherwise.

@@ -16,6 +16,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -209,6 +212,29 @@ TEST_P(ViewPixels, EveryModeAndRedrawMatchesAFreshDrawing)
         outlines(v, zMin, zMax, 2);
     });
     both("resized", [&](ViewWidget &v, CSurfaceGrid &) { v.resize(430, 380); });
+}
+
+// Grids one node apart in size, so that the kept map's arrays are resized in place,
+// with blank nodes first missing, then at a smaller size, then at the larger one.
+TEST_P(ViewPixels, GridsOfNeighbouringSizesMatchFreshDrawings)
+{
+    const auto ramp = [](int n, int blankAt) {
+        std::vector<double> z(static_cast<std::size_t>(n) * n);
+        for (std::size_t i = 0; i < z.size(); ++i)
+            z[i] = static_cast<double>(i % 97) + static_cast<double>(i / n);
+        if (blankAt >= 0)
+            z[static_cast<std::size_t>(blankAt)] = kBlank;
+        return makeGrid(n, n, 0.0, 0.0, 1.0, 1.0, z);
+    };
+    const std::unique_ptr<CSurfaceGrid> grids[] = {
+        ramp(60, -1), ramp(59, 3 * 59 + 5), ramp(60, 60 * 60 - 62), ramp(59, -1), ramp(60, 0)};
+    for (const std::unique_ptr<CSurfaceGrid> &g : grids) {
+        both(("grid " + std::to_string(g->GetNx())).c_str(), [&](ViewWidget &v, CSurfaceGrid &) {
+            v.resetViewRect();
+            v.setViewMode(ViewWidget::ModeColorful);
+            v.setGrid(g.get(), true);
+        });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
