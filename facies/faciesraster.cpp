@@ -90,10 +90,14 @@ bool MatToGrid(const cv::Mat &m, float x0, float y0, float dx, float dy, CSurfac
     if (type != CV_8UC1 && type != CV_32FC1)
         return false;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const double z = type == CV_8UC1 ? static_cast<double>(m.at<unsigned char>(r, c))
-                                             : static_cast<double>(m.at<float>(r, c));
-            out->SetValue(c, r, z);
+        if (type == CV_8UC1) {
+            const unsigned char *pixel = m.ptr<unsigned char>(r);
+            for (int c = 0; c < cols; ++c)
+                out->SetValue(c, r, static_cast<double>(pixel[c]));
+        } else {
+            const float *pixel = m.ptr<float>(r);
+            for (int c = 0; c < cols; ++c)
+                out->SetValue(c, r, static_cast<double>(pixel[c]));
         }
     }
     out->ComputeZRange(-1e300, 1e300);

@@ -75,8 +75,15 @@ void CSurfaceGrid::Clear()
 
 bool CSurfaceGrid::Create(int nx, int ny, double xMin, double yMin, double dx, double dy)
 {
-    if (!Allocate(nx, ny, xMin, yMin, dx, dy))
+    // As many nodes as now keep the value array: its pages need not be faulted in again.
+    const int64_t count = NodeCount(nx, ny);
+    if (count > 0 && m_pValues && count == NodeCount(m_nSize[0], m_nSize[1])) {
+        double *values = m_pValues;
+        m_pValues = nullptr;
+        Adopt(nx, ny, xMin, yMin, dx, dy, values);
+    } else if (!Allocate(nx, ny, xMin, yMin, dx, dy)) {
         return false;
+    }
     const int64_t n = static_cast<int64_t>(nx) * ny;
     for (int64_t i = 0; i < n; ++i)
         m_pValues[i] = kGridBlank;

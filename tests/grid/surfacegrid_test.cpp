@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -91,18 +92,25 @@ TEST(SurfaceGrid, SetDataRefusesMissingValues)
 
 TEST(SurfaceGrid, RepopulatingForgetsTheOldHeader)
 {
+    // Fewer nodes, and as many nodes in the same or another shape.
+    const struct { int nx, ny; } shapes[] = {{1, 3}, {2, 2}, {4, 1}};
     const double values[] = {5, 1, 7, 3};
-    CSurfaceGrid g;
-    ASSERT_TRUE(g.SetData(2, 2, 9, 9, 2, 2, values, -1e300, 1e300));
-    ASSERT_TRUE(g.Create(1, 3, 1, 2, 3, 4));
-    EXPECT_EQ(g.GetNx(), 1);
-    EXPECT_EQ(g.GetNy(), 3);
-    EXPECT_EQ(g.GetX(0), 1.0);
-    EXPECT_EQ(g.GetZRange()[0], 0.0);
-    EXPECT_EQ(g.GetZRange()[1], 0.0);
-    EXPECT_EQ(g.GetValue(0, 2), kGridBlank);
-    g.Clear();
-    ExpectEmpty(g);
+    for (const auto &shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.nx) + " x " + std::to_string(shape.ny));
+        CSurfaceGrid g;
+        ASSERT_TRUE(g.SetData(2, 2, 9, 9, 2, 2, values, -1e300, 1e300));
+        ASSERT_TRUE(g.Create(shape.nx, shape.ny, 1, 2, 3, 4));
+        EXPECT_EQ(g.GetNx(), shape.nx);
+        EXPECT_EQ(g.GetNy(), shape.ny);
+        EXPECT_EQ(g.GetX(1), 4.0);
+        EXPECT_EQ(g.GetY(1), 6.0);
+        EXPECT_EQ(g.GetZRange()[0], 0.0);
+        EXPECT_EQ(g.GetZRange()[1], 0.0);
+        for (int i = 0; i < shape.nx * shape.ny; ++i)
+            EXPECT_EQ(g.GetValues()[i], kGridBlank) << i;
+        g.Clear();
+        ExpectEmpty(g);
+    }
 }
 
 TEST(SurfaceGrid, ComputeZRange)
