@@ -34,8 +34,8 @@ double CEngineSide::LoadFile()
 {
     return Ms([this] {
         m_pGrid = std::make_unique<CSurfaceGrid>();
-        if (!m_pGrid->LoadFile(HostGridPath(m_nGrid).c_str())) {
-            std::fprintf(stderr, "cannot read %s\n", HostGridPath(m_nGrid).c_str());
+        if (!m_pGrid->LoadFile(BenchGridPath(m_nGrid).c_str())) {
+            std::fprintf(stderr, "cannot read %s\n", BenchGridPath(m_nGrid).c_str());
             std::exit(1);
         }
     });

@@ -5,6 +5,7 @@
 // window's reruns and the whole sequence's peak memory. Ends with a summary table.
 
 #include "bench/allocationcounter.h"
+#include "bench/benchmain.h"
 #include "bench/engineside.h"
 #include "bench/hostgrids.h"
 #include "bench/hostsession.h"
@@ -48,10 +49,10 @@ CSidePieces &Sides(int n)
     CSidePieces &p = g_sides[n];
     if (!p.pEngine) {
         p.pEngine = std::make_unique<CEngineSide>(n);
-        p.pFloor = std::make_unique<CViewFloor>(HostGrid(n), CHostSession::Get().View()->size());
+        p.pFloor = std::make_unique<CViewFloor>(BenchGrid(n), CHostSession::Get().View()->size());
         p.pEngine->LoadFile();
-        p.pEngine->Lines(LoadWindow(HostGrid(n)));
-        p.pEngine->BlackWhite(LoadWindow(HostGrid(n)));
+        p.pEngine->Lines(LoadWindow(BenchGrid(n)));
+        p.pEngine->BlackWhite(LoadWindow(BenchGrid(n)));
         p.pFloor->Time();
     }
     return p;
@@ -69,7 +70,7 @@ double Shutdown()
 std::map<std::string, double> RunSequence(int n, CSidePieces *sides)
 {
     CHostSession &host = CHostSession::Get();
-    const CSurfaceGrid &grid = HostGrid(n);
+    const CSurfaceGrid &grid = BenchGrid(n);
     const CZWindow load = LoadWindow(grid);
     CEngineSide *engine = sides ? sides->pEngine.get() : nullptr;
     std::map<std::string, double> ms;
@@ -78,7 +79,7 @@ std::map<std::string, double> RunSequence(int n, CSidePieces *sides)
         if (engine)
             ms[std::string(name) + "_engine"] = part ? part() : 0.0;
     };
-    step("load", host.LoadGridFile(HostGridPath(n), ValueCell(grid)),
+    step("load", host.LoadGridFile(BenchGridPath(n), ValueCell(grid)),
          [engine] { return engine->LoadFile(); });
     step("first", host.CreateLines(true), [engine, load] { return engine->Lines(load); });
     step("to_band", host.SetWindowAndCreateLines(BandWindow(n)),
@@ -94,7 +95,7 @@ std::map<std::string, double> RunSequence(int n, CSidePieces *sides)
 
 void BM_Sequence(benchmark::State &state, int n)
 {
-    HostGrid(n);
+    BenchGrid(n);
     BandWindow(n);
     CSidePieces &sides = Sides(n);
     for (auto _ : state) {
@@ -116,7 +117,7 @@ void BM_Shutdown(benchmark::State &state, int n)
 {
     CHostSession &host = CHostSession::Get();
     for (auto _ : state) {
-        host.LoadGridFile(HostGridPath(n), ValueCell(HostGrid(n)));
+        host.LoadGridFile(BenchGridPath(n), ValueCell(BenchGrid(n)));
         host.CreateLines(true);
         const double ms = Shutdown();
         state.counters["shutdown"] = ms;
@@ -131,7 +132,7 @@ void BM_SequenceMemory(benchmark::State &state, int n)
         state.SkipWithError("allocations are not counted in this build");
         return;
     }
-    HostGrid(n);
+    BenchGrid(n);
     BandWindow(n);
     for (auto _ : state) {
         Shutdown();  // a new controller: the earlier grid is gone
@@ -178,17 +179,16 @@ void RegisterAll()
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    qInstallMessageHandler(QuietDebug);
-    CHostSession::Get().Start();
-    RegisterAll();
-    CMedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    g_sides.clear();
-    PrintHostTable(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(
+        argc, argv,
+        [] {
+            setenv("QT_QPA_PLATFORM", "offscreen", 0);
+            qInstallMessageHandler(QuietDebug);
+            CHostSession::Get().Start();
+            RegisterAll();
+        },
+        [](const CMedianReporter &reporter) {
+            g_sides.clear();
+            PrintHostTable(reporter);
+        });
 }

@@ -3,6 +3,7 @@
 #include "bench/hostgrids.h"
 #include "bench/manyregions.h"
 #include "bench/medianreporter.h"
+#include "bench/tablecells.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,19 +13,6 @@
 namespace {
 
 const double kDilateTimerMs = 100.0;
-
-void Cell(double v, const char *format = " | %.1f")
-{
-    if (v < 0)
-        std::printf(" | -");
-    else
-        std::printf(format, v);
-}
-
-double Ratio(double a, double b)
-{
-    return a < 0 || b <= 0 ? -1.0 : a / b;
-}
 
 double Sum(std::initializer_list<double> parts)
 {
@@ -39,7 +27,7 @@ double Sum(std::initializer_list<double> parts)
 
 void Target(double ratio, double target)
 {
-    Cell(ratio, " | %.2f");
+    PrintCell(ratio, " | %.2f");
     std::printf(" | <= %.2f %s |\n", target,
                 ratio < 0 ? "" : ratio <= target ? "met" : "missed");
 }
@@ -55,10 +43,10 @@ struct CAction
 void PrintAction(int n, const CAction &a)
 {
     std::printf("| %d | %s", n, a.label);
-    Cell(a.until);
-    Cell(a.engine);
-    Cell(a.until < 0 || a.engine < 0 ? -1.0 : a.until - a.engine);
-    Cell(a.floor);
+    PrintCell(a.until);
+    PrintCell(a.engine);
+    PrintCell(a.until < 0 || a.engine < 0 ? -1.0 : a.until - a.engine);
+    PrintCell(a.floor);
     if (a.target <= 0) {
         std::printf(" | - | - |\n");
         return;
@@ -124,8 +112,8 @@ void PrintRegions(const CMedianReporter &r)
         else
             std::printf("| %.0f", segments);
         for (const char *counter : {"lines", "black_white", "colorful", "lines_again"})
-            Cell(r.Counter(name, counter));
-        Cell(perSegment);
+            PrintCell(r.Counter(name, counter));
+        PrintCell(perSegment);
         Target(Ratio(perSegment, first), 1.5);
     }
 }

@@ -7,6 +7,8 @@
 // holes<n>.kzw for each size), by default the folder the build made them in.
 
 #include "bench/allocationcounter.h"
+#include "bench/benchgrids.h"
+#include "bench/benchmain.h"
 #include "bench/medianreporter.h"
 #include "bench/pipelinetable.h"
 
@@ -24,9 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,68 +35,24 @@ namespace {
 
 const int kHeaderSize = 99;
 
-// kind "grid": the speed-test grid; "holes": smooth hills with 5 % of the nodes blank
-// at random.
-std::string GridPath(int n, const char *kind = "grid")
+// "load": what a load sets; "band": many ragged outlines.
+CZWindow PipelineWindow(int n, const std::string &name)
 {
-    const char *dir = std::getenv("PENDROVA_BENCH_GRIDS");
-    return std::string(dir ? dir : PENDROVA_BENCH_GRID_DIR) + "/" + kind + std::to_string(n) +
-           ".kzw";
-}
-
-// Each grid is loaded once and kept for the stages that start from a loaded grid.
-const CSurfaceGrid &Grid(int n, const char *kind = "grid")
-{
-    static std::map<std::string, std::unique_ptr<CSurfaceGrid>> grids;
-    const std::string path = GridPath(n, kind);
-    std::unique_ptr<CSurfaceGrid> &g = grids[path];
-    if (!g) {
-        g = std::make_unique<CSurfaceGrid>();
-        if (!g->LoadFile(path.c_str())) {
-            std::fprintf(stderr, "cannot read %s\n", path.c_str());
-            std::exit(1);
-        }
-    }
-    return *g;
-}
-
-struct CWindow
-{
-    float fZMin, fZMax;
-};
-
-// "load": what a load sets, middle to top of the Z range. "band": the 45th to 55th
-// percentile of the valid values, which gives many ragged outlines.
-CWindow Window(int n, const std::string &name)
-{
-    const CSurfaceGrid &g = Grid(n);
-    const float zMin = static_cast<float>(g.GetZRange()[0]);
-    const float zMax = static_cast<float>(g.GetZRange()[1]);
-    if (name == "load")
-        return {(zMin + zMax) / 2.0f, zMax};
-    std::vector<double> v;
-    const std::size_t cells = static_cast<std::size_t>(g.GetNx()) * g.GetNy();
-    for (std::size_t i = 0; i < cells; ++i)
-        if (g.GetValues()[i] <= 1e20)
-            v.push_back(g.GetValues()[i]);
-    std::nth_element(v.begin(), v.begin() + v.size() * 45 / 100, v.end());
-    const double lo = v[v.size() * 45 / 100];
-    std::nth_element(v.begin(), v.begin() + v.size() * 55 / 100, v.end());
-    return {static_cast<float>(lo), static_cast<float>(v[v.size() * 55 / 100])};
+    return name == "load" ? LoadWindow(BenchGrid(n)) : BandWindow(n);
 }
 
 const unsigned kDilate = 2;
 const unsigned kSmooth = 5;
 
-void Prepare(CFaciesExtractor &e, int n, const CWindow &w)
+void Prepare(CFaciesExtractor &e, int n, const CZWindow &w)
 {
-    e.SetParameters(const_cast<CSurfaceGrid *>(&Grid(n)), w.fZMin, w.fZMax, kDilate);
+    e.SetParameters(&BenchGrid(n), w.fZMin, w.fZMax, kDilate);
     e.SetAreaMin(0.0f);
     e.SetSmoothTimes(kSmooth);
 }
 
 // The starting point of the stages that follow Extract: one run done.
-void PrepareAndExtract(CFaciesExtractor &e, int n, const CWindow &w)
+void PrepareAndExtract(CFaciesExtractor &e, int n, const CZWindow &w)
 {
     Prepare(e, n, w);
     e.Extract();
@@ -119,7 +75,7 @@ OutlineSet ViewOutlines(CFaciesExtractor &e)
 
 void BM_LoadFile(benchmark::State &state, int n)
 {
-    const std::string path = GridPath(n);
+    const std::string path = BenchGridPath(n);
     for (auto _ : state) {
         auto g = std::make_unique<CSurfaceGrid>();
         if (!g->LoadFile(path.c_str()))
@@ -133,7 +89,7 @@ void BM_LoadFile(benchmark::State &state, int n)
 // Floor (a): the value block in one fread into a buffer whose pages are touched.
 void BM_FloorRead(benchmark::State &state, int n)
 {
-    const std::string path = GridPath(n);
+    const std::string path = BenchGridPath(n);
     std::vector<double> buffer(static_cast<std::size_t>(n) * n, 1.0);
     for (auto _ : state) {
         FILE *f = std::fopen(path.c_str(), "rb");
@@ -171,9 +127,9 @@ std::size_t FloorTrace(cv::Mat &framed, int method)
 // iterations: both rasters in one pass over the grid's values (no converted copy of the
 // grid), the dilation, the clip, and the two outer-only traces on rasters that already
 // lie in their frame. It restores no raster after tracing: the next pass rewrites them.
-void BM_FloorOpenCv(benchmark::State &state, int n, CWindow w)
+void BM_FloorOpenCv(benchmark::State &state, int n, CZWindow w)
 {
-    const CSurfaceGrid &g = Grid(n);
+    const CSurfaceGrid &g = BenchGrid(n);
     const int rows = g.GetNy() - 1, cols = g.GetNx() - 1;
     const float vLo = static_cast<float>(g.GetZRange()[0] - kFaciesZMargin);
     const float vHi = static_cast<float>(g.GetZRange()[1] + kFaciesZMargin);
@@ -207,7 +163,7 @@ void BM_FloorOpenCv(benchmark::State &state, int n, CWindow w)
 
 // ---- the engine -----------------------------------------------------------------
 
-void BM_Extract(benchmark::State &state, int n, CWindow w)
+void BM_Extract(benchmark::State &state, int n, CZWindow w)
 {
     CFaciesExtractor e;
     Prepare(e, n, w);
@@ -218,9 +174,9 @@ void BM_Extract(benchmark::State &state, int n, CWindow w)
 
 // The steps of Extract, from the engine's public functions, each into images kept
 // across iterations as the extractor keeps its own.
-void BM_ExtractMasks(benchmark::State &state, int n, CWindow w)
+void BM_ExtractMasks(benchmark::State &state, int n, CZWindow w)
 {
-    const CSurfaceGrid &g = Grid(n);
+    const CSurfaceGrid &g = BenchGrid(n);
     cv::Mat valid, mask;
     for (auto _ : state) {
         MakeRangeMasks(&g, static_cast<float>(g.GetZRange()[0]),
@@ -229,21 +185,39 @@ void BM_ExtractMasks(benchmark::State &state, int n, CWindow w)
     }
 }
 
-// The tracings run on the extractor's own rasters, which they leave as they were.
-void BM_ExtractBorder(benchmark::State &state, int n, CWindow w)
+// The tracings run on the extractor's own rasters, which they leave as they were:
+// the valid raster for the border (every point kept), the dilated one for the facies
+// (corners only, then simplified as the extractor does).
+void BM_ExtractTracing(benchmark::State &state, int n, CZWindow w, bool facies)
 {
     CFaciesExtractor e;
     PrepareAndExtract(e, n, w);
-    cv::Mat valid = e.GetValidMask();
+    cv::Mat raster = facies ? e.GetDilatedMask() : e.GetValidMask();
+    const int method = facies ? cv::CHAIN_APPROX_SIMPLE : cv::CHAIN_APPROX_NONE;
     for (auto _ : state) {
         std::vector<std::vector<cv::Point>> found;
         std::vector<cv::Vec4i> hierarchy;
-        TraceBorderedRaster(valid, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE, found, hierarchy);
+        TraceBorderedRaster(raster, cv::RETR_EXTERNAL, method, found, hierarchy);
+        std::vector<cv::Point> simplified;
+        if (facies)
+            for (const auto &outline : found)
+                cv::approxPolyDP(outline, simplified, 0.3, true);
         benchmark::DoNotOptimize(found.data());
+        benchmark::DoNotOptimize(simplified.data());
     }
 }
 
-void BM_ExtractDilate(benchmark::State &state, int n, CWindow w)
+void BM_ExtractBorder(benchmark::State &state, int n, CZWindow w)
+{
+    BM_ExtractTracing(state, n, w, false);
+}
+
+void BM_ExtractTrace(benchmark::State &state, int n, CZWindow w)
+{
+    BM_ExtractTracing(state, n, w, true);
+}
+
+void BM_ExtractDilate(benchmark::State &state, int n, CZWindow w)
 {
     CFaciesExtractor e;
     PrepareAndExtract(e, n, w);
@@ -257,23 +231,7 @@ void BM_ExtractDilate(benchmark::State &state, int n, CWindow w)
     }
 }
 
-void BM_ExtractTrace(benchmark::State &state, int n, CWindow w)
-{
-    CFaciesExtractor e;
-    PrepareAndExtract(e, n, w);
-    cv::Mat dilated = e.GetDilatedMask();
-    for (auto _ : state) {
-        std::vector<std::vector<cv::Point>> found;
-        std::vector<cv::Vec4i> hierarchy;
-        TraceBorderedRaster(dilated, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE, found, hierarchy);
-        std::vector<cv::Point> simplified;
-        for (const auto &c : found)
-            cv::approxPolyDP(c, simplified, 0.3, true);
-        benchmark::DoNotOptimize(simplified.data());
-    }
-}
-
-void BM_ExtractSmooth(benchmark::State &state, int n, CWindow w)
+void BM_ExtractSmooth(benchmark::State &state, int n, CZWindow w)
 {
     CFaciesExtractor e;
     Prepare(e, n, w);
@@ -291,11 +249,10 @@ void BM_ExtractSmooth(benchmark::State &state, int n, CWindow w)
 // Extract on smooth hills with 5 % of the nodes blank at random, window as a load sets it.
 void BM_ExtractHoles(benchmark::State &state, int n)
 {
-    const CSurfaceGrid &g = Grid(n, "holes");
+    CSurfaceGrid &g = BenchGrid(n, "holes");
     CFaciesExtractor e;
-    const float zMin = static_cast<float>(g.GetZRange()[0]);
-    const float zMax = static_cast<float>(g.GetZRange()[1]);
-    e.SetParameters(const_cast<CSurfaceGrid *>(&g), (zMin + zMax) / 2.0f, zMax, kDilate);
+    const CZWindow w = LoadWindow(g);
+    e.SetParameters(&g, w.fZMin, w.fZMax, kDilate);
     e.SetSmoothTimes(kSmooth);
     for (auto _ : state)
         e.Extract();
@@ -303,7 +260,7 @@ void BM_ExtractHoles(benchmark::State &state, int n)
 }
 
 // The engine side of CreateLines and GetContourData, in one.
-void BM_Lines(benchmark::State &state, int n, CWindow w)
+void BM_Lines(benchmark::State &state, int n, CZWindow w)
 {
     CFaciesExtractor e;
     Prepare(e, n, w);
@@ -321,7 +278,7 @@ void BM_Lines(benchmark::State &state, int n, CWindow w)
     state.counters["text_bytes"] = static_cast<double>(bytes);
 }
 
-void BM_LinesWorld(benchmark::State &state, int n, CWindow w)
+void BM_LinesWorld(benchmark::State &state, int n, CZWindow w)
 {
     CFaciesExtractor e;
     PrepareAndExtract(e, n, w);
@@ -331,7 +288,7 @@ void BM_LinesWorld(benchmark::State &state, int n, CWindow w)
     }
 }
 
-void BM_LinesTree(benchmark::State &state, int n, CWindow w)
+void BM_LinesTree(benchmark::State &state, int n, CZWindow w)
 {
     CFaciesExtractor e;
     PrepareAndExtract(e, n, w);
@@ -339,7 +296,7 @@ void BM_LinesTree(benchmark::State &state, int n, CWindow w)
         benchmark::DoNotOptimize(e.CreatePolygonTree());
 }
 
-void BM_LinesResults(benchmark::State &state, int n, CWindow w)
+void BM_LinesResults(benchmark::State &state, int n, CZWindow w)
 {
     CFaciesExtractor e;
     PrepareAndExtract(e, n, w);
@@ -348,7 +305,7 @@ void BM_LinesResults(benchmark::State &state, int n, CWindow w)
         benchmark::DoNotOptimize(e.GetResultContours());
 }
 
-void BM_LinesText(benchmark::State &state, int n, CWindow w)
+void BM_LinesText(benchmark::State &state, int n, CZWindow w)
 {
     CFaciesExtractor e;
     PrepareAndExtract(e, n, w);
@@ -363,13 +320,13 @@ void BM_LinesText(benchmark::State &state, int n, CWindow w)
 
 // Bytes held beyond the grid while a fresh extractor runs: the peak per cell, and what
 // the peak holds beyond 4 bytes per cell, beside what the outlines hold afterwards.
-void BM_ExtractMemory(benchmark::State &state, int n, CWindow w)
+void BM_ExtractMemory(benchmark::State &state, int n, CZWindow w)
 {
     if (!AllocationCountingWorks()) {
         state.SkipWithError("allocations are not counted in this build");
         return;
     }
-    Grid(n);
+    BenchGrid(n);
     double perCell = 0.0, beyond = 0.0, outlineBytes = 0.0;
     for (auto _ : state) {
         const std::size_t before = AllocatedBytes();
@@ -401,8 +358,8 @@ void RegisterAll()
         reg("Holes.extract/" + s, [n](benchmark::State &st) { BM_ExtractHoles(st, n); });
         for (const std::string &wn : PipelineWindows()) {
             const std::string k = s + "/" + wn;
-            const auto on = [n, wn](void (*fn)(benchmark::State &, int, CWindow)) {
-                return [n, wn, fn](benchmark::State &st) { fn(st, n, Window(n, wn)); };
+            const auto on = [n, wn](void (*fn)(benchmark::State &, int, CZWindow)) {
+                return [n, wn, fn](benchmark::State &st) { fn(st, n, PipelineWindow(n, wn)); };
             };
             reg("FloorOpenCv/" + k, on(BM_FloorOpenCv));
             reg("Extract/" + k, on(BM_Extract));
@@ -427,13 +384,5 @@ void RegisterAll()
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RegisterAll();
-    CMedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintPipelineTable(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, RegisterAll, PrintPipelineTable);
 }

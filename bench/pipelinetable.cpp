@@ -1,5 +1,7 @@
 #include "bench/pipelinetable.h"
 
+#include "bench/tablecells.h"
+
 #include <cstdio>
 
 #include <unistd.h>
@@ -32,19 +34,6 @@ struct CRow
 std::string Key(const CRow &row, int n, const std::string &window)
 {
     return row.name + "/" + std::to_string(n) + (row.bWindowed ? "/" + window : "");
-}
-
-void PrintCell(double v, const char *format)
-{
-    if (v < 0)
-        std::printf(" | -");
-    else
-        std::printf(format, v);
-}
-
-double Ratio(double a, double b)
-{
-    return a < 0 || b <= 0 ? -1.0 : a / b;
 }
 
 // Time per node at the largest size over that at 2000².

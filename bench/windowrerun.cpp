@@ -67,8 +67,8 @@ public:
     {
         m_window.show();
         QCustomPlot *view = Child<QCustomPlot>(&m_window, "viewWidget");
-        const CCell cell = ValueCell(HostGrid(n));
-        m_drawn.Time([this, n] { OpenGrid(&m_window, HostGridPath(n)); },
+        const CCell cell = ValueCell(BenchGrid(n));
+        m_drawn.Time([this, n] { OpenGrid(&m_window, BenchGridPath(n)); },
                      [view, cell] { return ShowsValueAt(view, cell); });
         m_drawn.Time([this] { Child<QPushButton>(&m_window, "btnExecute")->click(); });
         Engine();
@@ -110,7 +110,7 @@ private:
     {
         QElapsedTimer clock;
         clock.start();
-        m_engine.SetParameters(&HostGrid(m_nGrid), m_pZMin->text().toFloat(),
+        m_engine.SetParameters(&BenchGrid(m_nGrid), m_pZMin->text().toFloat(),
                                m_pZMax->text().toFloat(), static_cast<unsigned>(m_pDilate->value()));
         m_engine.SetAreaMin(m_pArea->text().toFloat());
         m_engine.SetSmoothTimes(m_pSmooth->text().toUInt(nullptr, 10));
