@@ -296,20 +296,17 @@ void BM_LinesTree(benchmark::State &state, int n, CZWindow w)
         benchmark::DoNotOptimize(e.CreatePolygonTree());
 }
 
-void BM_LinesResults(benchmark::State &state, int n, CZWindow w)
+// The polygon tree's results, or with `text` the text the host reads of them.
+void BM_LinesResults(benchmark::State &state, int n, CZWindow w, bool text)
 {
     CFaciesExtractor e;
     PrepareAndExtract(e, n, w);
     e.CreatePolygonTree();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(e.GetResultContours());
-}
-
-void BM_LinesText(benchmark::State &state, int n, CZWindow w)
-{
-    CFaciesExtractor e;
-    PrepareAndExtract(e, n, w);
-    e.CreatePolygonTree();
+    if (!text) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(e.GetResultContours());
+        return;
+    }
     const std::shared_ptr<OutlineSet> results = e.GetResultContours();
     for (auto _ : state) {
         char *text = ContoursToText(*results);
@@ -371,8 +368,12 @@ void RegisterAll()
             reg("Lines/" + k, on(BM_Lines));
             reg("Lines.world/" + k, on(BM_LinesWorld));
             reg("Lines.tree/" + k, on(BM_LinesTree));
-            reg("Lines.results/" + k, on(BM_LinesResults));
-            reg("Lines.text/" + k, on(BM_LinesText));
+            reg("Lines.results/" + k, [n, wn](benchmark::State &st) {
+                BM_LinesResults(st, n, PipelineWindow(n, wn), false);
+            });
+            reg("Lines.text/" + k, [n, wn](benchmark::State &st) {
+                BM_LinesResults(st, n, PipelineWindow(n, wn), true);
+            });
             benchmark::RegisterBenchmark(("Memory/" + k).c_str(), on(BM_ExtractMemory))
                 ->Iterations(1)
                 ->Repetitions(1);
