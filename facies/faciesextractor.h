@@ -1,7 +1,7 @@
 #ifndef PENDROVA_FACIES_FACIESEXTRACTOR_H
 #define PENDROVA_FACIES_FACIESEXTRACTOR_H
 
-#include "facies/outline.h"
+#include "common/outline.h"
 #include "platform/geometry/polygontreeinterface.h"
 
 #include <opencv2/core/mat.hpp>

@@ -1,7 +1,7 @@
 #ifndef PENDROVA_FACIES_VIEWOUTLINES_H
 #define PENDROVA_FACIES_VIEWOUTLINES_H
 
-#include "facies/outline.h"
+#include "common/outline.h"
 
 class CFaciesExtractor;
 

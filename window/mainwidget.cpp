@@ -4,8 +4,8 @@
 #include "facies/faciesraster.h"
 #include "facies/viewoutlines.h"
 #include "view/viewwidget.h"
-#include "platform/narrowtofloat.h"
-#include "platform/overridecursor.h"
+#include "common/narrowtofloat.h"
+#include "common/overridecursor.h"
 #include "ui_mainwidget.h"
 
 #include <QButtonGroup>
