@@ -1,6 +1,6 @@
 #include "api/contourtext.h"
 
-#include "platform/numberformat.h"
+#include "common/numberformat.h"
 
 #include <cstring>
 #include <string>

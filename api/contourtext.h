@@ -1,7 +1,7 @@
 #ifndef PENDROVA_API_CONTOURTEXT_H
 #define PENDROVA_API_CONTOURTEXT_H
 
-#include "facies/outline.h"
+#include "common/outline.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 #include "api/exportguard.h"
 #include "api/faciescontroller.h"
 #include "api/qthost.h"
-#include "platform/filenamebytes.h"
+#include "common/filenamebytes.h"
 
 #include <cstdint>
 

@@ -4,9 +4,9 @@
 #include "facies/faciesextractor.h"
 #include "facies/faciesraster.h"
 #include "facies/viewoutlines.h"
-#include "platform/filenamebytes.h"
-#include "platform/narrowtofloat.h"
-#include "platform/overridecursor.h"
+#include "common/filenamebytes.h"
+#include "common/narrowtofloat.h"
+#include "common/overridecursor.h"
 #include "view/viewwidget.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #ifndef PENDROVA_FACIES_BORDERLOOKUP_H
 #define PENDROVA_FACIES_BORDERLOOKUP_H
 
-#include "facies/outline.h"
+#include "common/outline.h"
 
 #include <opencv2/core/types.hpp>
 

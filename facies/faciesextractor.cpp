@@ -4,7 +4,7 @@
 #include "facies/contoursmooth.h"
 #include "facies/faciesraster.h"
 #include "grid/surfacegrid.h"
-#include "platform/narrowtofloat.h"
+#include "common/narrowtofloat.h"
 
 #include <opencv2/imgproc.hpp>
 

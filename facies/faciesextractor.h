@@ -1,8 +1,8 @@
 #ifndef PENDROVA_FACIES_FACIESEXTRACTOR_H
 #define PENDROVA_FACIES_FACIESEXTRACTOR_H
 
+#include "common/outline.h"
 #include "facies/faciesfloors.h"
-#include "facies/outline.h"
 #include "platform/geometry/polygontreeinterface.h"
 
 #include <opencv2/core/mat.hpp>

@@ -4,7 +4,7 @@
 #include "facies/faciesfloors.h"
 #include "grid/surfacegrid.h"
 #include "platform/geometry/polyline.h"
-#include "platform/narrowtofloat.h"
+#include "common/narrowtofloat.h"
 
 #include <opencv2/imgproc.hpp>
 

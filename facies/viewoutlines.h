@@ -1,8 +1,8 @@
 #ifndef PENDROVA_FACIES_VIEWOUTLINES_H
 #define PENDROVA_FACIES_VIEWOUTLINES_H
 
+#include "common/outline.h"
 #include "facies/faciesfloors.h"
-#include "facies/outline.h"
 
 class CFaciesExtractor;
 

@@ -1,7 +1,7 @@
 #ifndef PENDROVA_VIEW_OUTLINEITEM_H
 #define PENDROVA_VIEW_OUTLINEITEM_H
 
-#include "facies/outline.h"
+#include "common/outline.h"
 
 #include <qcustomplot.h>
 

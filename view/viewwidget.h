@@ -1,7 +1,7 @@
 #ifndef PENDROVA_VIEW_VIEWWIDGET_H
 #define PENDROVA_VIEW_VIEWWIDGET_H
 
-#include "facies/outline.h"
+#include "common/outline.h"
 #include "view/mycolormap.h"
 
 #include <QRectF>

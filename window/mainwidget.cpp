@@ -5,8 +5,8 @@
 #include "facies/viewoutlines.h"
 #include "grid/surfacegrid.h"
 #include "view/viewwidget.h"
-#include "platform/narrowtofloat.h"
-#include "platform/overridecursor.h"
+#include "common/narrowtofloat.h"
+#include "common/overridecursor.h"
 #include "ui_mainwidget.h"
 
 #include <QButtonGroup>

@@ -3,9 +3,9 @@
 
 #include "facies/faciesextractor.h"
 #include "view/viewwidget.h"
-#include "platform/filenamebytes.h"
-#include "platform/narrowtofloat.h"
-#include "platform/overridecursor.h"
+#include "common/filenamebytes.h"
+#include "common/narrowtofloat.h"
+#include "common/overridecursor.h"
 #include "window/sliderposition.h"
 #include "ui_mainwidget.h"
 

@@ -2,8 +2,8 @@
 #include "window/mainwidget.h"
 
 #include "facies/faciesextractor.h"
-#include "platform/filenamebytes.h"
-#include "platform/overridecursor.h"
+#include "common/filenamebytes.h"
+#include "common/overridecursor.h"
 #include "window/plinefile.h"
 #include "ui_mainwidget.h"
 

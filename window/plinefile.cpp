@@ -1,6 +1,6 @@
 #include "window/plinefile.h"
 
-#include "platform/numberformat.h"
+#include "common/numberformat.h"
 
 #include <cstdio>
 #include <string>

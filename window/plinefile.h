@@ -1,7 +1,7 @@
 #ifndef PENDROVA_WINDOW_PLINEFILE_H
 #define PENDROVA_WINDOW_PLINEFILE_H
 
-#include "facies/outline.h"
+#include "common/outline.h"
 
 // Writes outlines (map coordinates) as a Kzv outline file: per outline i of at
 // least 3 points, the line "Pline.i", one "x,y" line per point in "%.12g" with a

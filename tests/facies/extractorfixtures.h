@@ -1,7 +1,7 @@
 #ifndef PENDROVA_TESTS_FACIES_EXTRACTORFIXTURES_H
 #define PENDROVA_TESTS_FACIES_EXTRACTORFIXTURES_H
 
-#include "facies/outline.h"
+#include "common/outline.h"
 #include "grid/surfacegrid.h"
 
 #include <opencv2/core/mat.hpp>

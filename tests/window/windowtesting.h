@@ -5,7 +5,7 @@
 // window's modal dialogs, grids written to temporary Kzw files, a count of the
 // outline runs and the outlines the view draws.
 
-#include "facies/outline.h"
+#include "common/outline.h"
 
 #include <QElapsedTimer>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "platform/numberformat.h"
+#include "common/numberformat.h"
 
 #include <gtest/gtest.h>
 

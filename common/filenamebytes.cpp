@@ -1,4 +1,4 @@
-#include "platform/filenamebytes.h"
+#include "common/filenamebytes.h"
 
 #include <QFile>
 #include <QTextCodec>
