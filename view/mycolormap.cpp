@@ -120,8 +120,10 @@ bool MyColorMap::resizeCellsInPlace(QCPColorMapData *data, int cols, int rows)
 {
     // An alpha array made since the last resize has room for the size it was made at.
     unsigned char *alpha = ColorMapCells::alpha(data);
-    if (alpha != m_cellBlock.alpha)
-        m_cellBlock.alpha = alpha, m_cellBlock.alphaCapacity = CellCount(data);
+    if (alpha != m_cellBlock.alpha) {
+        m_cellBlock.alpha = alpha;
+        m_cellBlock.alphaCapacity = CellCount(data);
+    }
     // Only a size close to that of the arrays held (a grid's raster has one cell less
     // each way) reuses them, so that a small grid never keeps a large one's block.
     const size_t wanted = static_cast<size_t>(cols) * static_cast<size_t>(rows);
